@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Dialog.h"
+#include "Pointer.h"
 #include "WinFile.h"
 #include "WindowSystem.h"
 
@@ -48,33 +49,34 @@ struct Screen {
   bool dirty = false;
   uint32_t lastPresent = 0;
   bool fullView = false;  // asked for
-  bool scaled = false;    // the window covers the display and shows the frame scaled
   // What the texture holds and the window last showed; stale once the window may have lost it.
   std::vector<uint16_t> shownFrame;
   bool stale = true;
   unsigned presents = 0;
-  // While the view switches, the pointer stays over the point of the page it was over: `client`
-  // in `wnd`, the window shown when the switch began. Held until the screen has taken its place
-  // in the new view, then put there in one move.
-  struct {
-    CWnd* wnd = nullptr;
-    CPoint client;
-  } anchor;
 } scr;
 
-// Where a frame of this size shows in the SDL window: as it is, or in the full-screen view scaled
-// with its aspect kept and centred. Mouse events are turned back through the same rectangle.
-SDL_Rect ViewRect(int frameW, int frameH) {
-  SDL_Rect v{0, 0, frameW, frameH};
-  if (!scr.scaled || !scr.win || frameW <= 0 || frameH <= 0) return v;
-  int w, h;
-  SDL_GetWindowSize(scr.win, &w, &h);
-  const double scale = std::min(static_cast<double>(w) / frameW, static_cast<double>(h) / frameH);
-  v.w = static_cast<int>(frameW * scale);
-  v.h = static_cast<int>(frameH * scale);
-  v.x = (w - v.w) / 2;
-  v.y = (h - v.h) / 2;
-  return v;
+// The SDL window as it stands, showing `page`.
+Placement Measure(const CRect& page) {
+  Placement p;
+  p.page = page;
+  p.origin = page.TopLeft();
+  if (scr.win) {
+    SDL_GetWindowPosition(scr.win, &p.origin.x, &p.origin.y);
+    SDL_GetWindowSize(scr.win, &p.window.cx, &p.window.cy);
+  }
+  return p;
+}
+
+// Every change of the SDL window's place or size goes through here, and the pointer learns of
+// it. Mouse events carry points relative to where the window stood when they happened: those
+// from before the change are taken before it, those it causes (the pointer leaving or entering
+// the window) right after it, each with the window where it then stood.
+template <typename Change>
+void ChangeSdlWindow(const CRect& page, Change change) {
+  SDL_PumpEvents();
+  change();
+  Pointer::Placed(Measure(page));
+  SDL_PumpEvents();
 }
 
 // a minus b, as up to four rectangles.
@@ -141,12 +143,14 @@ void Present() {
   const SDL_Rect part{changed.left, changed.top, changed.Width(), changed.Height()};
   const size_t at = static_cast<size_t>(changed.top) * scr.frameW + changed.left;
   SDL_UpdateTexture(scr.tex, &part, scr.frame.data() + at, scr.frameW * 2);
-  // Only the full-screen view has borders around the picture to clear.
-  if (scr.scaled) {
+  // The page fills the window it has, its aspect kept, with black bars beside it where the
+  // window's shape differs.
+  const CRect v = Measure(CRect(0, 0, scr.frameW, scr.frameH)).View();
+  if (v.left > 0 || v.top > 0) {
     SDL_SetRenderDrawColor(scr.ren, 0, 0, 0, 255);
     SDL_RenderClear(scr.ren);
   }
-  const SDL_Rect view = ViewRect(scr.frameW, scr.frameH);
+  const SDL_Rect view{v.left, v.top, v.Width(), v.Height()};
   SDL_RenderCopy(scr.ren, scr.tex, nullptr, &view);
   SDL_RenderPresent(scr.ren);
 }
@@ -171,28 +175,6 @@ void PushEvent(SDL_Event& e) {
 }
 
 uint32_t WindowId() { return scr.win ? SDL_GetWindowID(scr.win) : 0; }
-
-void AnchorPointer(CWnd* top);
-void PutPointerAtAnchor();
-void FollowAnchor(CWnd* top, bool idle);
-
-// Mouse events carry points relative to where the window stood when they happened. Those from
-// before a change of its place or size are taken before the first change, and those each change
-// causes (the pointer leaving or entering the window) right after it, each with the window where
-// it then stood.
-void TakeMouseEvents() {
-  if (scr.win) SDL_PumpEvents();
-}
-
-void MoveSdlWindow(int x, int y) {
-  SDL_SetWindowPosition(scr.win, x, y);
-  TakeMouseEvents();
-}
-
-void SizeSdlWindow(int w, int h) {
-  SDL_SetWindowSize(scr.win, w, h);
-  TakeMouseEvents();
-}
 
 }  // namespace
 
@@ -303,37 +285,45 @@ void SyncDisplay(bool idle) {
     scr.stale = true;
   }
   if (scr.fullView != scr.fullApplied) {
-    TakeMouseEvents();  // what came before the switch is taken with the view it came in
-    AnchorPointer(f.top);
+    SDL_PumpEvents();  // what came before the switch is taken with the view it came in
+    Pointer::Hold(f.top);
     if (scr.fullView) {
       // Cover the display ourselves first: without a window manager the full-screen request
       // below changes nothing on X11, and the scaled page would be cut to the old window.
       // Whatever size the window has meanwhile, the page is scaled into it.
-      scr.scaled = true;
       SDL_Rect b;
       if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(scr.win), &b) == 0) {
-        MoveSdlWindow(b.x, b.y);
-        SizeSdlWindow(b.w, b.h);
+        ChangeSdlWindow(f.rect, [&] { SDL_SetWindowPosition(scr.win, b.x, b.y); });
+        ChangeSdlWindow(f.rect, [&] { SDL_SetWindowSize(scr.win, b.w, b.h); });
       }
       // The view's place on the screen is known now. SDL puts the pointer back at its last
       // offset in the window when the request below is done, so it must be there already.
-      PutPointerAtAnchor();
+      Pointer::PutAtHold();
     }
-    SDL_SetWindowFullscreen(scr.win, scr.fullView ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    ChangeSdlWindow(f.rect, [&] {
+      SDL_SetWindowFullscreen(scr.win, scr.fullView ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    });
     scr.fullApplied = scr.fullView;
     scr.placed = CRect();  // put the windowed window back where the screen is
     scr.stale = true;
-    TakeMouseEvents();
   }
   if (!scr.fullView && f.rect != scr.placed) {
-    TakeMouseEvents();
     if (f.rect.Width() != scr.placed.Width() || f.rect.Height() != scr.placed.Height()) {
-      SizeSdlWindow(f.rect.Width(), f.rect.Height());
+      ChangeSdlWindow(f.rect,
+                      [&] { SDL_SetWindowSize(scr.win, f.rect.Width(), f.rect.Height()); });
       scr.stale = true;
     }
-    scr.scaled = false;
-    MoveSdlWindow(f.rect.left, f.rect.top);
+    ChangeSdlWindow(f.rect, [&] { SDL_SetWindowPosition(scr.win, f.rect.left, f.rect.top); });
     scr.placed = f.rect;
+  }
+  if (const Placement now = Measure(f.rect); !(now == Pointer::Placing())) Pointer::Placed(now);
+  // The player sees a new top window once its first paint is done. Clicks made before then,
+  // still waiting to be taken, belong to what was seen before.
+  auto& ws = WS::Get();
+  if (f.top != ws.seenTop && !WS::St(f.top).invalid) {
+    SDL_PumpEvents();
+    ws.seenTop = f.top;
+    ++ws.seenSerial;
   }
   bool topmost = WS::St(f.top).topmost;
   if (topmost != scr.topmost) {
@@ -368,118 +358,13 @@ void SyncDisplay(bool idle) {
     scr.stale = true;
     Present();
   }
-  FollowAnchor(f.top, idle);
+  // Once the program waits, the screen has its place in the new view.
+  Pointer::Follow(f.top, idle && scr.shown && !scr.minimized);
 }
 
 void RequestMinimize() {
   if (scr.win && scr.shown) SDL_MinimizeWindow(scr.win);
 }
-
-bool SdlWindowHasMouse() { return scr.win && SDL_GetMouseFocus() == scr.win; }
-
-CPoint SdlWindowOrigin() {
-  CPoint p = CurrentFrame().rect.TopLeft();
-  if (scr.win) SDL_GetWindowPosition(scr.win, &p.x, &p.y);
-  return p;
-}
-
-// A point relative to the SDL window, as the program sees it.
-static CPoint WindowPixelToView(int x, int y) {
-  const FrameInfo f = CurrentFrame();
-  const SDL_Rect v = ViewRect(f.rect.Width(), f.rect.Height());
-  CPoint p(x, y);
-  if (v.w != f.rect.Width() || v.h != f.rect.Height()) {
-    p.x = static_cast<int>(std::floor((x - v.x) * static_cast<double>(f.rect.Width()) / v.w));
-    p.y = static_cast<int>(std::floor((y - v.y) * static_cast<double>(f.rect.Height()) / v.h));
-  }
-  return CPoint(f.rect.left + p.x, f.rect.top + p.y);
-}
-
-CPoint ViewPoint(CPoint screenPt) {
-  const CPoint o = SdlWindowOrigin();
-  return WindowPixelToView(screenPt.x - o.x, screenPt.y - o.y);
-}
-
-// The middle of the view pixel, as its scaled corner may belong to the pixel before.
-CPoint ScreenPoint(CPoint viewPt) {
-  const FrameInfo f = CurrentFrame();
-  const SDL_Rect v = ViewRect(f.rect.Width(), f.rect.Height());
-  CPoint p(viewPt.x - f.rect.left, viewPt.y - f.rect.top);
-  if (v.w != f.rect.Width() || v.h != f.rect.Height()) {
-    p.x = v.x + static_cast<int>(std::floor((p.x + 0.5) * v.w / f.rect.Width()));
-    p.y = v.y + static_cast<int>(std::floor((p.y + 0.5) * v.h / f.rect.Height()));
-  }
-  const CPoint o = SdlWindowOrigin();
-  return CPoint(o.x + p.x, o.y + p.y);
-}
-
-CPoint GlobalPointer(bool* leftDown) {
-  CPoint p;
-  uint32_t buttons = SDL_GetGlobalMouseState(&p.x, &p.y);
-  if (leftDown) *leftDown = (buttons & SDL_BUTTON_LMASK) != 0;
-  return p;
-}
-
-void WarpPointer(CPoint viewPt) {
-  const CPoint s = ScreenPoint(viewPt);
-  WS::Get().pointer = s;
-  if (scr.win && scr.shown && !scr.minimized) {
-    // Relative to the window, so that SDL takes the move that follows as the pointer's place.
-    const CPoint o = SdlWindowOrigin();
-    SDL_WarpMouseInWindow(scr.win, s.x - o.x, s.y - o.y);
-  } else {
-    SDL_WarpMouseGlobal(s.x, s.y);
-  }
-}
-
-bool AnchoredPointer(CPoint* pt) {
-  if (!scr.anchor.wnd) return false;
-  if (!WS::Alive(scr.anchor.wnd)) {
-    scr.anchor = {};
-    return false;
-  }
-  const CRect& r = WS::St(scr.anchor.wnd).rect;
-  *pt = CPoint(r.left + scr.anchor.client.x, r.top + scr.anchor.client.y);
-  return true;
-}
-
-void ForgetPointerAnchor() { scr.anchor = {}; }
-
-namespace {
-
-// Before the view switches: the point of the page under the pointer, if it is over the window.
-void AnchorPointer(CWnd* top) {
-  scr.anchor = {};
-  if (!WS::Get().realPointer || !SdlWindowHasMouse() || !WS::Alive(top)) return;
-  CPoint pt;
-  GetCursorPos(&pt);
-  scr.anchor.wnd = top;
-  const CRect& r = WS::St(top).rect;
-  scr.anchor.client = CPoint(pt.x - r.left, pt.y - r.top);
-}
-
-// The pointer goes to the anchored point of the page, wherever that now is, in one move.
-// Everything the X server sent before the warp (a click in the gap, SDL's own warp, the pointer
-// leaving the resized window) is taken while the anchor still holds; then it lets go.
-void PutPointerAtAnchor() {
-  CPoint target;
-  if (!AnchoredPointer(&target)) return;
-  WarpPointer(target);
-  SDL_PumpEvents();
-  SDL_FlushEvent(SDL_MOUSEMOTION);
-  scr.anchor = {};
-}
-
-// Once the program waits, the screen has its place in the new view.
-void FollowAnchor(CWnd* top, bool idle) {
-  if (!scr.anchor.wnd) return;
-  if (top != scr.anchor.wnd)
-    scr.anchor = {};
-  else if (idle && scr.shown && !scr.minimized)
-    PutPointerAtAnchor();
-}
-
-}  // namespace
 
 // Someone else moved the SDL window: the windows it shows are where it is now, so that the
 // program's idea of the screen stays the real one (a drag starts from there, the next screen
@@ -488,7 +373,8 @@ void DisplayMoved() {
   if (!scr.win || !scr.shown || scr.minimized || scr.fullView || scr.fullApplied) return;
   const FrameInfo f = CurrentFrame();
   if (!f.top || f.rect != scr.placed) return;  // a placement of ours is still to come
-  const CPoint at = SdlWindowOrigin();
+  CPoint at;
+  SDL_GetWindowPosition(scr.win, &at.x, &at.y);
   const int dx = at.x - scr.placed.left, dy = at.y - scr.placed.top;
   if (dx == 0 && dy == 0) return;
   for (CWnd* w : std::vector<CWnd*>(WS::Get().zorder)) {
@@ -500,11 +386,12 @@ void DisplayMoved() {
                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   scr.placed.OffsetRect(dx, dy);
+  Pointer::Placed(Measure(scr.placed));
 }
 
 void DisplayReset() {
-  scr.fullView = scr.scaled = false;
-  scr.anchor = {};
+  scr.fullView = false;
+  Pointer::LetGo();
   if (scr.win && scr.shown) {
     SDL_HideWindow(scr.win);
     scr.shown = false;
@@ -646,6 +533,10 @@ void MouseMove(int x, int y) {
 }
 
 void MouseButton(int vkButton, bool down, int x, int y) {
+  if (CWnd* top = CurrentFrame().top; top && down) {
+    top->UpdateWindow();
+    SyncDisplay(false);
+  }
   MouseMove(x, y);
   SDL_Event e{};
   e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;

@@ -53,8 +53,10 @@ bool SdlWindowFullScreen();
 HICON SdlWindowIcon();  // the icon last given to the SDL window
 
 void MouseMove(int x, int y);
-void MouseButton(int vkButton, bool down, int x, int y);  // VK_LBUTTON or VK_RBUTTON
-void Click(int x, int y);                                 // left down and up
+// VK_LBUTTON or VK_RBUTTON. A press comes as a player's does, after a look: the top window's
+// pending paint is done and shown first (a press made before a screen was shown is not its).
+void MouseButton(int vkButton, bool down, int x, int y);
+void Click(int x, int y);  // left down and up
 void TypeText(const char* utf8);
 void Key(int vk, bool down);
 void CloseRequest();  // what Alt+F4 or the window manager's close button sends

@@ -11,6 +11,7 @@
 #include "Dc.h"
 #include "Display.h"
 #include "Platform.h"
+#include "Pointer.h"
 #include "SysInfo.h"
 #include "WindowSystem.h"
 
@@ -53,46 +54,21 @@ bool OurWindowEvent(uint32_t windowID) {
   return windowID == 0 || (w && SDL_GetWindowID(w) == windowID);
 }
 
-// A mouse event carries the point of the frame the pointer is over as the cursor shows it when
-// the event comes (while a switch of the view holds the pointer, the point it holds), not the
-// SDL window's pixel: the view may be another by the time the event is taken from the queue.
-void ToFramePoint(Sint32* x, Sint32* y) {
-  CPoint at;
-  GetCursorPos(&at);
-  const CPoint origin = CurrentFrame().rect.TopLeft();
-  *x = at.x - origin.x;
-  *y = at.y - origin.y;
-}
-
-CPoint FrameToScreen(int x, int y) {
-  const CPoint origin = CurrentFrame().rect.TopLeft();
-  return CPoint(origin.x + x, origin.y + y);
-}
-
 // Sees every event as it enters SDL's queue, so key and button state is current even in loops
-// that poll without dispatching.
+// that poll without dispatching. Mouse events carry the page point under the pointer from here
+// on, and buttons the sight the player had when they were pressed: in place of the mouse's
+// instance number, of no use with one mouse.
 int EventWatch(void*, SDL_Event* e) {
   auto& ws = WS::Get();
+  Pointer::Stamp(e);
   switch (e->type) {
-    case SDL_MOUSEMOTION: {
-      if (!OurWindowEvent(e->motion.windowID)) break;
-      ws.pointerInside = true;
-      if (CPoint held; !AnchoredPointer(&held)) {
-        const CPoint o = SdlWindowOrigin();
-        ws.pointer = CPoint(o.x + e->motion.x, o.y + e->motion.y);
-      }
-      ToFramePoint(&e->motion.x, &e->motion.y);
-      break;
-    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       int vk = 0;
       if (e->button.button == SDL_BUTTON_LEFT) vk = VK_LBUTTON;
       if (e->button.button == SDL_BUTTON_RIGHT) vk = VK_RBUTTON;
       if (!vk || !OurWindowEvent(e->button.windowID)) break;
-      // SDL gives a button the place of the last move, which goes stale when the window moves
-      // or changes size under a resting pointer: a click is where the pointer is.
-      ToFramePoint(&e->button.x, &e->button.y);
+      e->button.which = ws.seenSerial;
       ws.keyDown[vk] = e->type == SDL_MOUSEBUTTONDOWN;
       if (ws.keyDown[vk]) ws.keyLatch[vk] = true;
       break;
@@ -105,10 +81,6 @@ int EventWatch(void*, SDL_Event* e) {
       if (ws.keyDown[vk]) ws.keyLatch[vk] = true;
       break;
     }
-    case SDL_WINDOWEVENT:
-      if (e->window.event == SDL_WINDOWEVENT_LEAVE) ws.pointerInside = false;
-      if (e->window.event == SDL_WINDOWEVENT_ENTER) ws.pointerInside = true;
-      break;
     default: break;
   }
   return 0;
@@ -146,7 +118,7 @@ WindowSystem& WindowSystem::Get() {
   static bool realChecked = false;
   if (!realChecked) {
     realChecked = true;
-    ws->realPointer = SdlDisplayReal();
+    ws->realDisplay = SdlDisplayReal();
   }
   return *ws;
 }
@@ -165,7 +137,7 @@ void WindowSystem::Post(CWnd* w, UINT message, WPARAM wp, LPARAM lp, const CPoin
   m.wParam = wp;
   m.lParam = lp;
   m.time = NowMs();
-  m.pt = pt ? *pt : cursor;
+  m.pt = pt ? *pt : Pointer::Known();
   queue.push_back(m);
 }
 
@@ -185,11 +157,10 @@ void WindowSystem::TranslateSdlEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_MOUSEMOTION: {
       if (!OurWindowEvent(e.motion.windowID)) break;
-      CPoint pt = FrameToScreen(e.motion.x, e.motion.y);
-      if (havePointer && pt == lastPointer) break;  // no movement, no message
+      const CPoint pt = Pointer::Unstamp(e.motion.x, e.motion.y);
+      if (lastMoveAt == pt) break;  // no movement, no message
       inputSinceSynth = true;
-      havePointer = true;
-      lastPointer = pt;
+      lastMoveAt = pt;
       CWnd* w = WindowAt(pt);
       if (!w || !St(w).enabled) break;
       Post(w, WM_MOUSEMOVE, ButtonFlags(),
@@ -200,16 +171,25 @@ void WindowSystem::TranslateSdlEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP: {
       int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : -1;
       if (b < 0 || !OurWindowEvent(e.button.windowID)) break;
-      CPoint pt = FrameToScreen(e.button.x, e.button.y);
-      havePointer = true;
-      lastPointer = pt;
+      const CPoint pt = Pointer::Unstamp(e.button.x, e.button.y);
+      lastMoveAt = pt;
       buttonDown[b] = e.type == SDL_MOUSEBUTTONDOWN;
       CWnd* w = WindowAt(pt);
-      if (!w || !St(w).enabled) break;
       UINT msg;
       if (e.type == SDL_MOUSEBUTTONUP) {
+        // The release goes where the press went, wherever the pointer is now.
+        const bool dropped = pressDropped[b];
+        if (Shows(pressedIn[b])) w = pressedIn[b];
+        pressedIn[b] = nullptr;
+        pressDropped[b] = false;
+        if (dropped || !w || !St(w).enabled) break;
         msg = b == 0 ? WM_LBUTTONUP : WM_RBUTTONUP;
       } else {
+        // A press made before the screen on top was seen is not for that screen.
+        pressedIn[b] = nullptr;
+        pressDropped[b] = CurrentFrame().top != seenTop || e.button.which != seenSerial;
+        if (pressDropped[b] || !w || !St(w).enabled) break;
+        pressedIn[b] = w;
         uint32_t now = NowMs();
         LastClick& c = lastClick[b];
         bool dbl = !c.wasDouble && c.wnd == w && now - c.time <= kDoubleClickTime &&
@@ -266,7 +246,7 @@ bool WindowSystem::Generated(MSG* msg, HWND hwnd, UINT min, UINT max, bool remov
                              bool withSynthetic) {
   MSG m;
   m.time = NowMs();
-  m.pt = cursor;
+  m.pt = Pointer::Known();
   // Paint.
   for (CWnd* w : zorder) {
     if (!St(w).invalid || !Shows(w)) continue;
@@ -297,8 +277,7 @@ bool WindowSystem::Generated(MSG* msg, HWND hwnd, UINT min, UINT max, bool remov
   }
   // The mouse move that SetCursorPos asked for.
   if (withSynthetic && synthPending && SyntheticWait(m.time, 1) == 0) {
-    bool inside = realPointer ? SdlWindowHasMouse() : pointerInside;
-    if (!inside) {
+    if (!Pointer::Inside()) {
       synthPending = false;
       return false;
     }
@@ -357,9 +336,9 @@ void WindowSystem::MoveLoop(CWnd* w, CPoint clientPt) {
   CRect startRect = St(w).rect;
   // A real display is asked where the pointer is; otherwise the events tell, one by one.
   CPoint start(startRect.left + clientPt.x, startRect.top + clientPt.y);
-  if (realPointer) {
+  if (Pointer::Real()) {
     bool down = true;
-    start = GlobalPointer(&down);
+    start = Pointer::Desktop(&down);
     if (!down) return;
   }
   CPoint now = start;
@@ -383,16 +362,16 @@ void WindowSystem::MoveLoop(CWnd* w, CPoint clientPt) {
     while (!released && SDL_PollEvent(&e)) {
       any = true;
       if (e.type == SDL_MOUSEMOTION && OurWindowEvent(e.motion.windowID)) {
-        now = FrameToScreen(e.motion.x, e.motion.y);
+        now = Pointer::Unstamp(e.motion.x, e.motion.y);
       } else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) {
         released = true;  // eaten: the screen never sees this release
       } else {
         TranslateSdlEvent(e);
       }
     }
-    if (realPointer) {
+    if (Pointer::Real()) {
       bool held = true;
-      now = GlobalPointer(&held);
+      now = Pointer::Desktop(&held);
       released = released || !held;
     } else if (!any && !keyDown[VK_LBUTTON]) {
       released = true;
@@ -402,7 +381,6 @@ void WindowSystem::MoveLoop(CWnd* w, CPoint clientPt) {
     int x = startRect.left + now.x - start.x, y = startRect.top + now.y - start.y;
     if (x != r.left || y != r.top)
       w->SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    if (!realPointer) pointer = now;  // windowed: the screen and the view are one
     if (released) break;
     MSG m;
     while (Generated(&m, nullptr, WM_PAINT, WM_PAINT, true, false) ||
@@ -498,34 +476,16 @@ LRESULT DispatchMessage(const MSG* msg) {
 }
 
 BOOL GetCursorPos(CPoint* pt) {
-  auto& ws = WS::Get();
-  // Over our window its mouse events tell where the pointer is on the screen, each taken where
-  // the window stood when it came; away from it only the global state knows. The program's
-  // point over it follows the window's place and the view as they are now: a window that moves
-  // or changes size under a resting pointer is under another point of the pointer.
-  CPoint anchored;
-  if (AnchoredPointer(&anchored)) {
-    ws.cursor = anchored;
-  } else {
-    if (ws.realPointer && !SdlWindowHasMouse()) ws.pointer = GlobalPointer(nullptr);
-    ws.cursor = ViewPoint(ws.pointer);
-  }
-  *pt = ws.cursor;
+  WS::Get();
+  *pt = Pointer::Page();
   return TRUE;
 }
 
 BOOL SetCursorPos(int x, int y) {
   auto& ws = WS::Get();
-  CPoint now;
-  GetCursorPos(&now);
-  if (now != CPoint(x, y)) {
-    ForgetPointerAnchor();
-    ws.cursor = CPoint(x, y);
+  if (Pointer::Page() != CPoint(x, y)) {
+    Pointer::MoveTo(CPoint(x, y));
     ws.inputSinceSynth = true;
-    if (ws.realPointer)
-      WarpPointer(ws.cursor);
-    else
-      ws.pointer = ScreenPoint(ws.cursor);
   }
   ws.synthPending = true;
   ws.presentsAtRequest = FramePresents();  // the picture as the asker has just shown it
@@ -554,7 +514,7 @@ int16_t GetAsyncKeyState(int vk) {
   SyncDisplay(false);
   bool down = ws.keyDown[vk];
   // The button events over our window keep keyDown; elsewhere only the global state can tell.
-  if (vk == VK_LBUTTON && ws.realPointer && !SdlWindowHasMouse()) GlobalPointer(&down);
+  if (vk == VK_LBUTTON && Pointer::Real() && !Pointer::Inside()) Pointer::Desktop(&down);
   bool latched = ws.keyLatch[vk];
   ws.keyLatch[vk] = false;
   return static_cast<int16_t>((down ? 0x8000 : 0) | (latched ? 1 : 0));
@@ -582,15 +542,19 @@ void WindowSystem::ResetAll() {
   inputSinceSynth = false;
   presentsAtRequest = 0;
   changeDueSet = false;
-  pointerInside = false;
-  pointer = cursor = CPoint();
+  Pointer::Reset();
   cursorCount = 0;
   SDL_ShowCursor(SDL_ENABLE);
   std::fill(std::begin(keyDown), std::end(keyDown), false);
   std::fill(std::begin(keyLatch), std::end(keyLatch), false);
   for (auto& c : lastClick) c = LastClick{};
   buttonDown[0] = buttonDown[1] = false;
-  havePointer = false;
+  for (int b = 0; b < 2; ++b) {
+    pressedIn[b] = nullptr;
+    pressDropped[b] = false;
+  }
+  lastMoveAt.reset();
+  seenTop = nullptr;
   manualClock = false;
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,12 +40,7 @@ struct WindowSystem {
   std::deque<MSG> queue;
   std::vector<WindowTimer> timers;
 
-  // Pointer and keys as the input has reported them so far. `pointer` is where the pointer is on
-  // the real screen: a window that moves or changes size under a resting pointer leaves it
-  // there. `cursor` is the program's point over it, as GetCursorPos last answered.
-  CPoint pointer;
-  CPoint cursor;
-  bool pointerInside = false;
+  // Keys as the input has reported them so far; the pointer is Pointer's (Pointer.h).
   bool synthPending = false;
   uint32_t lastSynth = 0;
   // At rest (no input since the last synthetic move, no new picture since it was asked for)
@@ -56,12 +52,19 @@ struct WindowSystem {
   int cursorCount = 0;
   bool keyDown[256] = {};
   bool keyLatch[256] = {};
-  bool realPointer = false;  // a real display: ask it for the pointer, not the event record
+  bool realDisplay = false;  // a display the player sees, not the tests' dummy driver
 
-  // Buttons and pointer in the order the queue has taken them.
+  // Buttons in the order the queue has taken them (index 0 left, 1 right): the window that
+  // took each press gets its release, wherever that is; a press taken by nobody, nor its release.
   bool buttonDown[2] = {};
-  bool havePointer = false;
-  CPoint lastPointer;
+  CWnd* pressedIn[2] = {};
+  bool pressDropped[2] = {};
+  std::optional<CPoint> lastMoveAt;  // the point of the last mouse move the queue made
+
+  // The top window the player has seen drawn, and the serial of that sight: each click carries
+  // the serial it was made under, and only the screen seen then takes it.
+  CWnd* seenTop = nullptr;
+  uint32_t seenSerial = 0;
 
   // Clicks, for double-click detection (index 0 left, 1 right).
   struct LastClick {
@@ -120,22 +123,7 @@ void DisplayExposed();                           // the SDL window needs its pic
 void SyncDisplay(bool idle);                     // apply window state, present when due
 void RequestMinimize();                          // asks the display to minimise the SDL window
 void DisplayMoved();                             // someone else moved the SDL window
-bool SdlWindowHasMouse();
 bool SdlDisplayReal();
-
-// The pointer. The real screen is in desktop pixels, where the X server has the pointer; the
-// program sees the frame's co-ordinates, which the window's place offsets and the full-screen
-// view scales. Every conversion goes through the window's place and the view as they are now.
-CPoint SdlWindowOrigin();              // wherever the window manager put it
-CPoint ViewPoint(CPoint screenPt);     // over a real screen point
-CPoint ScreenPoint(CPoint viewPt);     // under a view point: the middle of its scaled pixel
-CPoint GlobalPointer(bool* leftDown);  // real displays only: the real screen point
-void WarpPointer(CPoint viewPt);
-// A switch of the view holds the pointer over the page point it was over, until it is put there
-// once the screen has its place: AnchoredPointer gives that point, and mouse moves meanwhile
-// are old news. SetCursorPos elsewhere lets go of it.
-bool AnchoredPointer(CPoint* viewPt);
-void ForgetPointerAnchor();
 void DisplayShutdown();
 void DisplayReset();
 SDL_Window* SdlWindow();

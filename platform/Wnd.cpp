@@ -39,6 +39,9 @@ void WindowSystem::Destroy(CWnd* w) {
   std::erase_if(timers, [w](const WindowTimer& t) { return t.wnd == w; });
   for (auto& c : lastClick)
     if (c.wnd == w) c = LastClick{};
+  for (CWnd*& p : pressedIn)
+    if (p == w) p = nullptr;
+  if (seenTop == w) seenTop = nullptr;
   for (CWnd* x : zorder)
     if (St(x).owner == w) St(x).owner = nullptr;
   CWnd* owner = St(w).owner;

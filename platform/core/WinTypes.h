@@ -37,6 +37,7 @@ struct CSize {
   int cx = 0, cy = 0;
   constexpr CSize() = default;
   constexpr CSize(int w, int h) : cx(w), cy(h) {}
+  constexpr bool operator==(const CSize&) const = default;
 };
 
 struct CRect {
