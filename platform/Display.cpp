@@ -536,6 +536,10 @@ void MouseButton(int vkButton, bool down, int x, int y) {
   if (CWnd* top = CurrentFrame().top; top && down) {
     top->UpdateWindow();
     SyncDisplay(false);
+    // Looking at a window other than the one pressed last takes longer than a double-click:
+    // this press cannot be the second of one.
+    auto& last = WS::Get().lastClick[vkButton == VK_RBUTTON ? 1 : 0];
+    if (last.wnd != top) last.made = false;
   }
   MouseMove(x, y);
   SDL_Event e{};

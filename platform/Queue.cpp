@@ -20,7 +20,6 @@ namespace {
 using WS = WindowSystem;
 
 constexpr uint32_t kSyntheticMoveGap = 10;  // ms between two synthetic mouse moves
-constexpr uint32_t kDoubleClickTime = 500;
 constexpr int kDoubleClickSlop = 2;  // pixels either way
 
 int VkFromKeycode(SDL_Keycode k) {
@@ -185,17 +184,20 @@ void WindowSystem::TranslateSdlEvent(const SDL_Event& e) {
         if (dropped || !w || !St(w).enabled) break;
         msg = b == 0 ? WM_LBUTTONUP : WM_RBUTTONUP;
       } else {
-        // A press made before the screen on top was seen is not for that screen.
+        // A press made before the screen on top was seen is not for that screen; nor is the
+        // second press of a double-click whose first press opened another window under it.
+        const uint32_t now = NowMs();
+        LastClick& c = lastClick[b];
+        const bool quick = c.made && now - c.time <= WS::kDoubleClickTime &&
+                           std::abs(pt.x - c.pt.x) <= kDoubleClickSlop &&
+                           std::abs(pt.y - c.pt.y) <= kDoubleClickSlop;
         pressedIn[b] = nullptr;
-        pressDropped[b] = CurrentFrame().top != seenTop || e.button.which != seenSerial;
+        pressDropped[b] = CurrentFrame().top != seenTop || e.button.which != seenSerial ||
+                          (quick && c.wnd != w);
         if (pressDropped[b] || !w || !St(w).enabled) break;
         pressedIn[b] = w;
-        uint32_t now = NowMs();
-        LastClick& c = lastClick[b];
-        bool dbl = !c.wasDouble && c.wnd == w && now - c.time <= kDoubleClickTime &&
-                   std::abs(pt.x - c.pt.x) <= kDoubleClickSlop &&
-                   std::abs(pt.y - c.pt.y) <= kDoubleClickSlop;
-        c = LastClick{w, now, pt, dbl};
+        const bool dbl = quick && !c.wasDouble;
+        c = LastClick{w, now, pt, dbl, true};
         msg = b == 0 ? (dbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN)
                      : (dbl ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN);
       }

@@ -67,11 +67,13 @@ struct WindowSystem {
   uint32_t seenSerial = 0;
 
   // Clicks, for double-click detection (index 0 left, 1 right).
+  static constexpr uint32_t kDoubleClickTime = 500;  // ms
   struct LastClick {
     CWnd* wnd = nullptr;
     uint32_t time = 0;
     CPoint pt;
     bool wasDouble = false;
+    bool made = false;  // stays when the window goes: a quick second press then goes nowhere
   } lastClick[2];
 
   bool manualClock = false;

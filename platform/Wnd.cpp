@@ -38,7 +38,7 @@ void WindowSystem::Destroy(CWnd* w) {
   std::erase_if(queue, [w](const MSG& m) { return m.hwnd == w; });
   std::erase_if(timers, [w](const WindowTimer& t) { return t.wnd == w; });
   for (auto& c : lastClick)
-    if (c.wnd == w) c = LastClick{};
+    if (c.wnd == w) c.wnd = nullptr;
   for (CWnd*& p : pressedIn)
     if (p == w) p = nullptr;
   if (seenTop == w) seenTop = nullptr;
