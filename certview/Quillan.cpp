@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include "CertTrailer.h"
+#include "NoDisplay.h"
 #include "QuillanDlg.h"
 
 class CQuillanApp {
@@ -19,6 +20,11 @@ CQuillanApp theApp;
 int main(int, char**) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     SDL_Log("Quillan: %s", SDL_GetError());
+    return 1;
+  }
+  if (NoDisplayReported("Quillan", SDL_GetCurrentVideoDriver(),
+                        SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
+    SDL_Quit();
     return 1;
   }
   theApp.InitInstance();

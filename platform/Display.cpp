@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Big5.h"
 #include "Dialog.h"
 #include "Pointer.h"
 #include "WinFile.h"
@@ -155,12 +156,13 @@ void Present() {
   SDL_RenderPresent(scr.ren);
 }
 
+// In UTF-8, as SDL takes it; window texts are Big5.
 std::string TitleFor(CWnd* top) {
-  if (WS::Alive(top) && !WS::St(top).text.empty()) return WS::St(top).text;
+  if (WS::Alive(top) && !WS::St(top).text.empty()) return Big5ToUtf8(WS::St(top).text);
   CWnd* main = AfxGetMainWnd();
-  if (WS::Alive(main) && !WS::St(main).text.empty()) return WS::St(main).text;
+  if (WS::Alive(main) && !WS::St(main).text.empty()) return Big5ToUtf8(WS::St(main).text);
   CWinApp* app = AfxGetApp();
-  return app ? app->m_pszAppName : "";
+  return app ? Big5ToUtf8(app->m_pszAppName) : "";
 }
 
 HICON IconFor(CWnd* top) {

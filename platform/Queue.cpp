@@ -10,6 +10,7 @@
 #include "Big5.h"
 #include "Dc.h"
 #include "Display.h"
+#include "NoDisplay.h"
 #include "Platform.h"
 #include "Pointer.h"
 #include "SysInfo.h"
@@ -110,6 +111,10 @@ WindowSystem& WindowSystem::Get() {
       std::fprintf(stderr, "The window system cannot start: %s\n", SDL_GetError());
       std::exit(EXIT_FAILURE);
     }
+    const CWinApp* app = AfxGetApp();
+    if (NoDisplayReported(app ? app->m_pszAppName : "Tavex", SDL_GetCurrentVideoDriver(),
+                          SDL_GetHint(SDL_HINT_VIDEODRIVER)))
+      std::exit(EXIT_FAILURE);
     SDL_AddEventWatch(EventWatch, nullptr);
     SDL_StartTextInput();
     return s;

@@ -3,12 +3,17 @@
 #include <SDL.h>
 
 #include "FaceFile.h"
+#include "NoDisplay.h"
 #include "timer.h"
 #include "Unit2.h"
 
 int main(int, char**) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
     SDL_Log("call: %s", SDL_GetError());
+    return 1;
+  }
+  if (NoDisplayReported("call", SDL_GetCurrentVideoDriver(), SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
+    SDL_Quit();
     return 1;
   }
   int rc = 0;

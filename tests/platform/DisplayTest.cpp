@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "TestWindows.h"
+#include "WindowSystem.h"
 
 namespace {
 
@@ -216,6 +217,30 @@ TEST_F(DisplayTest, TheMainWindowsIconShowsOverItsScreens) {
     Within(screen, [&](TestDlg&) {
       PumpAll();
       EXPECT_EQ(PlatformTest::SdlWindowIcon(), icon);
+    });
+  });
+  app.m_pMainWnd = nullptr;
+}
+
+// Window texts are Big5 and SDL takes UTF-8: a window list must show the Chinese title, and a
+// screen without a text of its own shows the main window's.
+TEST_F(DisplayTest, TheTitleReachesSdlInUtf8) {
+  auto utf8 = [](const char8_t* s) { return std::string(reinterpret_cast<const char*>(s)); };
+  auto sdlTitle = [] {
+    PumpAll();
+    return std::string(SDL_GetWindowTitle(SdlWindow()));
+  };
+  CWinApp app("Tavex");
+  TestDlg host;
+  app.m_pMainWnd = &host;
+  Within(host, [&](TestDlg& h) {
+    h.SetWindowText("五子棋");
+    EXPECT_EQ(sdlTitle(), utf8(u8"五子棋"));
+    TestDlg dialog(&h);
+    Within(dialog, [&](TestDlg& d) {
+      EXPECT_EQ(sdlTitle(), utf8(u8"五子棋"));
+      d.SetWindowText("另存新檔");
+      EXPECT_EQ(sdlTitle(), utf8(u8"另存新檔"));
     });
   });
   app.m_pMainWnd = nullptr;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "NoDisplay.h"
 #include "SysInfo.h"
 #include "TempDir.h"
 
@@ -260,6 +261,48 @@ TEST(Clock, MonotonicMillisecondsAdvance) {
   uint32_t elapsed = MonotonicMs() - a;
   EXPECT_GE(elapsed, 19u);
   EXPECT_LT(elapsed, 5000u);
+}
+
+// Only where SDL fell back to drawing off screen unasked are the windows refused: a driver asked
+// for by name and every real one are kept, Wayland without DISPLAY included.
+TEST(NoDisplay, OnlyAStandInDriverNobodyAskedForIsRefused) {
+  const char* was = getenv("DISPLAY");
+  const std::string saved = was ? was : "";
+  auto report = [](const char* driver, const char* asked) {
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* out = open_memstream(&text, &size);
+    const bool refused = NoDisplayReported("Tavex", driver, asked, out);
+    fclose(out);
+    const std::string said = refused ? text : "";
+    free(text);
+    return said;
+  };
+  unsetenv("DISPLAY");
+  const struct {
+    const char* driver;
+    const char* asked;  // SDL_VIDEODRIVER
+    bool refused;
+  } cases[] = {
+      {"offscreen", nullptr, true},
+      {"offscreen", "", true},
+      {"dummy", nullptr, true},
+      {"dummy", "dummy", false},
+      {"offscreen", "x11,offscreen", false},
+      {"wayland", nullptr, false},
+      {"KMSDRM", nullptr, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(!report(c.driver, c.asked).empty(), c.refused)
+        << c.driver << " asked: " << (c.asked ? c.asked : "none");
+  EXPECT_EQ(report("offscreen", nullptr), "Tavex: cannot open a display: DISPLAY is not set\n");
+  setenv("DISPLAY", ":7", 1);
+  EXPECT_EQ(report("offscreen", nullptr),
+            "Tavex: cannot open a display: none answers at DISPLAY=:7\n");
+  if (was)
+    setenv("DISPLAY", saved.c_str(), 1);
+  else
+    unsetenv("DISPLAY");
 }
 
 }  // namespace
