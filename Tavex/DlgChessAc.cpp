@@ -248,11 +248,24 @@ bool CDlgChessAc::PresentFor(uint32_t ms) {
   const uint32_t start = timeGetTime();
   while (timeGetTime() - start < ms) {
     Present();
-    if (Reported(VK_LBUTTON)) return true;
+    if (Reported(VK_LBUTTON) || FollowPointer()) return true;
     Wait();
     WaitForInput(Remaining(start, ms, timeGetTime()));
   }
   return false;
+}
+
+bool CDlgChessAc::FollowPointer() {
+  // Only the moves: a timer's tick would start the blink again inside it, and a click would act
+  // on the record the blink has stepped back. A press keeps its place before the moves that came
+  // after it; they wait with it for the pump step.
+  MSG m;
+  while (!PeekMessage(&m, nullptr, WM_LBUTTONDOWN, WM_RBUTTONDBLCLK, PM_NOREMOVE) &&
+         PeekMessage(&m, nullptr, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE))
+    DispatchMessage(&m);
+  // A press waiting here ends the blink even when its report is gone: a move's handler reads the
+  // button, and that takes the report of a press that came meanwhile.
+  return PeekMessage(&m, nullptr, WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, PM_NOREMOVE) != FALSE;
 }
 
 void CDlgChessAc::BlinkLastMove() {

@@ -126,8 +126,12 @@ class CDlgChessAc : public CScreen {
   void EndOfGame();
   void ClockStep();
   void Wait();
-  // Presents the page for ms or until the left button is reported; true when it was.
+  // Presents the page for ms or until the left button is pressed; true when it was.
   bool PresentFor(uint32_t ms);
+  // Answers the pointer's moves waiting in the queue up to the first press, so that the
+  // cursor's shape and the panel's lights follow the pointer in a loop that only presents; true
+  // when a left press waits in the queue.
+  bool FollowPointer();
   void Present();
 
   bool Editable() const { return running == 0 && busy == 0; }

@@ -396,6 +396,62 @@ TEST_F(PlayGameTest, ClocksChargeOnlyTheSideToMove) {
   EXPECT_TRUE(steps.Finished());
 }
 
+// The blink's loop only presents, but the pointer's moves are answered there and a press ends
+// it: under the hand-driven clock the dark phase lasts until the clock moves, so each answer
+// comes within it.
+TEST_F(PlayGameTest, DuringTheBlinkTheCursorAndTheLightsFollowThePointerAndAPressEndsIt) {
+  PlatformTest::UseManualClock(true, 100000);
+  PlayHost host;
+  const CChessData& d = host.chessData;
+  auto shape = [&](CursorShape c) { return host.directDraw.cursorPage == &host.cursorPages[c]; };
+  auto dark = [&](S& s) { return s.running && d.moveIndex == 0 && d.moves[0].used; };
+  int waits = 0;
+  uint32_t blinkTick = 0;
+  Steps({PressStart(),
+         {"the game running", [](S& s) { return s.running != 0; },
+          [](S&) { Click(CellPoint(7, 7)); }},
+         {"black's stone", [&](S&) { return d.moveIndex == 1; },
+          [](S&) { PlatformTest::MouseMove(kNeutral.x, kNeutral.y); }},
+         {"the arrow off the board", [&](S&) { return shape(CURSOR_NORMAL); },
+          [](S&) { PlatformTest::AdvanceClock(5000); }},
+         {"the blink's dark phase", dark,
+          [&](S& s) {
+            const CPoint cell = CellPoint(3, 3);
+            PlatformTest::MouseMove(cell.x, cell.y);
+            // The think's tick blinks too: answered inside the blink, it would blink again.
+            blinkTick = s.lastBlinkTick;
+            s.SetTimer(BOARD_TIMER_ID, 10);
+            PlatformTest::AdvanceClock(10);
+          }},
+         {"the hand over the board", [&](S&) { return shape(CURSOR_HOVER) || ++waits > 20; },
+          [&](S& s) {
+            EXPECT_TRUE(shape(CURSOR_HOVER)) << "the pointer's move waits for the blink's end";
+            EXPECT_TRUE(dark(s));
+            EXPECT_EQ(s.lastBlinkTick, blinkTick) << "a timer was answered inside the blink";
+            s.KillTimer(BOARD_TIMER_ID);
+            waits = 0;
+            PlatformTest::MouseMove(kStart.x, kStart.y);
+          }},
+         {"the start button lit",
+          [&](S& s) { return s.panelButtons[PANEL_START].state == BUTTON_LIT || ++waits > 20; },
+          [&](S& s) {
+            EXPECT_EQ(s.panelButtons[PANEL_START].state, BUTTON_LIT);
+            EXPECT_TRUE(dark(s));
+            waits = 0;
+            // A press whose report a move's handler has read still ends the blink.
+            Click(CellPoint(3, 4));
+            GetAsyncKeyState(VK_LBUTTON);
+          }},
+         {"white's stone", [&](S&) { return d.moveIndex == 2 || ++waits > 20; },
+          [&](S&) {
+            EXPECT_EQ(d.moveIndex, 2) << "the press waits for the blink's end";
+            Click(kStart);
+          }},
+         {"the game stopped", [](S& s) { return !s.running; }, [this](S&) { LeaveOnce(); }}});
+  Run(host);
+  EXPECT_TRUE(steps.Finished());
+}
+
 TEST_F(PlayGameTest, SavedGameLoadsAndReplaysWithTheEngineInStep) {
   const std::string path = dir + "/game.SAV";
   EngineHost::ChooseFile = [](bool forOpen, const char*, std::string& p) {
