@@ -1,5 +1,7 @@
 // The queue: timers, where input goes, the synthetic mouse move, clicks and characters, key
 // polling, dragging by the background, minimising.
+#include <SDL.h>
+
 #include "TestWindows.h"
 
 namespace {
@@ -125,6 +127,65 @@ TEST_F(QueueTest, DoubleClickIsTheSecondQuickPressNearTheFirst) {
     EXPECT_EQ(downs, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONDOWN,
                                         WM_LBUTTONDOWN, WM_LBUTTONDOWN}));
   });
+}
+
+// A press ends with its release wherever that is: off the window, the window that took the
+// press gets it (and its item goes back to idle), as a desktop program holds the mouse.
+TEST_F(QueueTest, AReleaseOffTheWindowReachesTheWindowThatTookThePress) {
+  TestDlg d;
+  Within(d, [](TestDlg& w) {
+    PlatformTest::MouseButton(VK_LBUTTON, true, 10, 20);
+    PlatformTest::MouseButton(VK_LBUTTON, false, 10, -40);
+    PumpAll();
+    ASSERT_EQ(w.Count(WM_LBUTTONUP), 1u);
+    EXPECT_EQ(w.seen.back().pt, CPoint(10, -40));
+  });
+}
+
+// A click belongs to the screen the player saw when it was made. A click's release opens a panel
+// there; another click made before the panel was drawn is not the panel's, wherever it is, nor
+// is one at a double-click's place and pace made after. (Two presses on one window stay a
+// double-click.)
+TEST_F(QueueTest, AClickMadeBeforeAPanelWasSeenIsNotThePanels) {
+  // As a mouse makes it where the pointer is, with no look at the screen first.
+  const auto rawClick = [](CPoint at) {
+    PlatformTest::MouseMove(at.x, at.y);
+    for (const bool down : {true, false}) {
+      SDL_Event e{};
+      e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+      SDL_PushEvent(&e);
+    }
+  };
+  const struct {
+    const char* what;
+    bool drawnFirst;
+    CPoint second;
+  } cases[] = {{"before the panel was drawn, elsewhere", false, {300, 300}},
+               {"after the panel was drawn, a double-click", true, {51, 61}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestDlg screen, panel(&screen);
+    panel.onInit = [&](TestDlg& p) {
+      p.Place(192, 144);
+      if (c.drawnFirst) PumpAll();
+      rawClick(c.second);
+      PumpAll();
+      EXPECT_EQ(p.Count(WM_LBUTTONDOWN) + p.Count(WM_LBUTTONDBLCLK), 0u);
+      EXPECT_EQ(p.Count(WM_LBUTTONUP), 0u);
+      p.EndDialog(0);
+    };
+    Within(screen, [&](TestDlg& s) {
+      s.onMessage = [&](TestDlg&, const Seen& m) {
+        if (m.message == WM_LBUTTONUP && !panel.GetSafeHwnd()) panel.DoModal();
+      };
+      PlatformTest::Click(50, 60);
+      PumpAll();
+      s.onMessage = nullptr;
+      EXPECT_EQ(s.Count(WM_LBUTTONDOWN), 1u);
+    });
+  }
 }
 
 TEST_F(QueueTest, SettingTheCursorWhereItIsGivesPacedMouseMoves) {
