@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ struct Screen {
   bool shown = false;
   bool minimized = false;
   bool fullApplied = false;
+  // Leaving the full-screen view waits for the screen to take its windowed place (or for the
+  // program to wait), so the window goes straight there: where the screen stood when asked.
+  std::optional<CRect> leavingFrom;
   CRect placed;  // where the windowed SDL window was put last
   bool topmost = false;
   std::string title;
@@ -72,12 +76,23 @@ Placement Measure(const CRect& page) {
 // it. Mouse events carry points relative to where the window stood when they happened: those
 // from before the change are taken before it, those it causes (the pointer leaving or entering
 // the window) right after it, each with the window where it then stood.
+void Present();
+
+// A window of a new size shows the page as it belongs there at once, not the old picture beside
+// the window's background while the program goes on.
 template <typename Change>
 void ChangeSdlWindow(const CRect& page, Change change) {
   SDL_PumpEvents();
+  const CSize before = Pointer::Placing().window;
   change();
   Pointer::Placed(Measure(page));
   SDL_PumpEvents();
+  if (Pointer::Placing().window != before) {
+    scr.stale = true;
+    // (A frame not yet drawn at the page's size waits for its own drawing.)
+    if (scr.shown && !scr.minimized && page.Width() == scr.frameW && page.Height() == scr.frameH)
+      Present();
+  }
 }
 
 // a minus b, as up to four rectangles.
@@ -286,7 +301,13 @@ void SyncDisplay(bool idle) {
     scr.minimized = false;
     scr.stale = true;
   }
-  if (scr.fullView != scr.fullApplied) {
+  if (scr.fullView || !scr.fullApplied) {
+    scr.leavingFrom.reset();
+  } else if (!scr.leavingFrom) {
+    scr.leavingFrom = f.rect;
+  }
+  const bool leaveLater = scr.leavingFrom && *scr.leavingFrom == f.rect && !idle;
+  if (scr.fullView != scr.fullApplied && !leaveLater) {
     SDL_PumpEvents();  // what came before the switch is taken with the view it came in
     Pointer::Hold(f.top);
     if (scr.fullView) {
@@ -301,19 +322,22 @@ void SyncDisplay(bool idle) {
       // The view's place on the screen is known now. SDL puts the pointer back at its last
       // offset in the window when the request below is done, so it must be there already.
       Pointer::PutAtHold();
+    } else {
+      // Where the request below puts the window back, as the screen stands now.
+      SDL_SetWindowSize(scr.win, f.rect.Width(), f.rect.Height());
+      SDL_SetWindowPosition(scr.win, f.rect.left, f.rect.top);
     }
     ChangeSdlWindow(f.rect, [&] {
       SDL_SetWindowFullscreen(scr.win, scr.fullView ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     });
     scr.fullApplied = scr.fullView;
+    scr.leavingFrom.reset();
     scr.placed = CRect();  // put the windowed window back where the screen is
-    scr.stale = true;
   }
-  if (!scr.fullView && f.rect != scr.placed) {
+  if (!scr.fullApplied && f.rect != scr.placed) {
     if (f.rect.Width() != scr.placed.Width() || f.rect.Height() != scr.placed.Height()) {
       ChangeSdlWindow(f.rect,
                       [&] { SDL_SetWindowSize(scr.win, f.rect.Width(), f.rect.Height()); });
-      scr.stale = true;
     }
     ChangeSdlWindow(f.rect, [&] { SDL_SetWindowPosition(scr.win, f.rect.left, f.rect.top); });
     scr.placed = f.rect;

@@ -27,8 +27,9 @@ CPoint Placement::PageOf(CPoint desktop) const {
   const int x = desktop.x - origin.x - v.left, y = desktop.y - origin.y - v.top;
   if (v.Width() == page.Width() && v.Height() == page.Height())
     return CPoint(page.left + x, page.top + y);
-  return CPoint(page.left + static_cast<int>(std::floor(x * static_cast<double>(page.Width()) / v.Width())),
-                page.top + static_cast<int>(std::floor(y * static_cast<double>(page.Height()) / v.Height())));
+  // The page pixel under the desktop pixel's middle.
+  return CPoint(page.left + static_cast<int>(std::floor((x + 0.5) * page.Width() / v.Width())),
+                page.top + static_cast<int>(std::floor((y + 0.5) * page.Height() / v.Height())));
 }
 
 CPoint Placement::DesktopOf(CPoint pt) const {
@@ -56,6 +57,7 @@ struct State {
   bool leftDown = false;
   CPoint known;         // the page point last answered
   bool inside = false;  // without a server: as the events tell
+  int systemCursor = -1;  // what SDL was last told: shown 1, hidden 0, -1 not yet
   // The page point held during a switch of the view: `client` in `wnd`, the window shown when
   // the switch began.
   struct {
@@ -100,10 +102,11 @@ void AskServer() {
       st.desktop = CPoint(x, y);
       st.leftDown = (mask & Button1Mask) != 0;
     }
-    return;
+  } else {
+    const uint32_t buttons = SDL_GetGlobalMouseState(&st.desktop.x, &st.desktop.y);
+    st.leftDown = (buttons & SDL_BUTTON_LMASK) != 0;
   }
-  const uint32_t buttons = SDL_GetGlobalMouseState(&st.desktop.x, &st.desktop.y);
-  st.leftDown = (buttons & SDL_BUTTON_LMASK) != 0;
+  ShowSystemCursor();
 }
 
 // An event keeps its point relative to the page: the page may stand elsewhere by the time the
@@ -131,7 +134,10 @@ void Warp(CPoint page) {
 
 }  // namespace
 
-void Placed(const Placement& p) { st.placing = p; }
+void Placed(const Placement& p) {
+  st.placing = p;
+  ShowSystemCursor();
+}
 const Placement& Placing() { return st.placing; }
 
 bool Real() { return WindowSystem::Get().realDisplay; }
@@ -149,6 +155,7 @@ void Stamp(SDL_Event* e) {
       if (!OurWindow(e->motion.windowID)) return;
       st.inside = true;
       st.desktop = CPoint(st.placing.origin.x + e->motion.x, st.placing.origin.y + e->motion.y);
+      ShowSystemCursor();
       StampPoint(&e->motion.x, &e->motion.y);
       return;
     case SDL_MOUSEBUTTONDOWN:
@@ -239,6 +246,13 @@ void PutAtHold() {
   LetGo();
 }
 
+void ShowSystemCursor() {
+  const int show = WindowSystem::Get().cursorCount >= 0 || !st.placing.OnPage(st.desktop);
+  if (show == st.systemCursor) return;
+  SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+  st.systemCursor = show;
+}
+
 void Follow(CWnd* top, bool settled) {
   if (!st.hold.wnd) return;
   if (top != st.hold.wnd)
@@ -251,8 +265,10 @@ void LetGo() { st.hold = {}; }
 
 void Reset() {
   const Placement keep = st.placing;
+  const int cursor = st.systemCursor;
   st = State{};
   st.placing = keep;
+  st.systemCursor = cursor;
 }
 
 }  // namespace Pointer

@@ -54,6 +54,10 @@ bool Inside();
 // The window is on a real display, whose pointer the player moves.
 bool Real();
 
+// The system's arrow shows while the program's cursor counter says so, and wherever the
+// pointer is off the page (over the bars beside the scaled page), where the program draws none.
+void ShowSystemCursor();
+
 // A switch of the view holds the pointer over the page point of `top` it is over, until it is
 // put there once the screen has its place in the new view; mouse moves meanwhile are old news.
 void Hold(CWnd* top);

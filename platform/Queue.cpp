@@ -510,7 +510,7 @@ void PictureChangesAt(DWORD ms) {
 int ShowCursor(BOOL show) {
   auto& ws = WS::Get();
   ws.cursorCount += show ? 1 : -1;
-  SDL_ShowCursor(ws.cursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
+  Pointer::ShowSystemCursor();
   return ws.cursorCount;
 }
 
@@ -551,7 +551,7 @@ void WindowSystem::ResetAll() {
   changeDueSet = false;
   Pointer::Reset();
   cursorCount = 0;
-  SDL_ShowCursor(SDL_ENABLE);
+  Pointer::ShowSystemCursor();
   std::fill(std::begin(keyDown), std::end(keyDown), false);
   std::fill(std::begin(keyLatch), std::end(keyLatch), false);
   for (auto& c : lastClick) c = LastClick{};
