@@ -226,4 +226,28 @@ TEST_F(RealPointerTest, AWindowMovedFromOutsideTakesTheNextClickWhereThePointerI
   });
 }
 
+// The player drags the window with the window manager (Alt+drag): the manager holds the pointer
+// meanwhile, so the program hears of no move, and the pointer ends over the same point of the
+// window. The cursor and the next click are where the pointer went, not where it was.
+TEST_F(RealPointerTest, AWindowDraggedByTheWindowManagerTakesTheNextClickWhereThePointerIs) {
+  TestDlg d;
+  Within(d, CRect(192, 144, 832, 624), [&](TestDlg& w) {
+    PutPointer(CPoint(670, 459));
+    ASSERT_TRUE(CursorComesTo(CPoint(670, 459)));
+    ASSERT_TRUE(server->GrabPointer());
+    for (int step = 1; step <= 5; ++step) {
+      PutPointer(CPoint(670 + 10 * step, 459 - 6 * step));
+      server->MoveTopWindow(192 + 10 * step, 144 - 6 * step);
+    }
+    server->UngrabPointer();
+    Settle(100);
+    Redraw(&w);
+    EXPECT_EQ(ClientCursor(w), CPoint(478, 315));
+    Click();
+    ASSERT_TRUE(Settle(1000, [&] { return w.Count(WM_LBUTTONUP) == 1; }));
+    EXPECT_EQ(ClicksAt(w), std::vector<CPoint>(2, CPoint(478, 315)));
+    EXPECT_EQ(Physical(), CPoint(720, 429));
+  });
+}
+
 }  // namespace

@@ -110,6 +110,17 @@ void XServer::MoveTopWindow(int x, int y) const {
   XSync(d, False);
 }
 
+bool XServer::GrabPointer() const {
+  Display* d = D(display);
+  return XGrabPointer(d, DefaultRootWindow(d), False, 0, GrabModeAsync, GrabModeAsync, None, None,
+                      CurrentTime) == GrabSuccess;
+}
+
+void XServer::UngrabPointer() const {
+  XUngrabPointer(D(display), CurrentTime);
+  XSync(D(display), False);
+}
+
 // Through XInput 2: a window whose owner takes XI2 motion (SDL does) gets no core motion
 // events to anyone else.
 void XServer::WatchPointer() const {

@@ -20,6 +20,10 @@ class XServer {
   void Button(bool down) const;  // the left one
   // The top window moved from outside, as a window manager or `xdotool windowmove` does.
   void MoveTopWindow(int x, int y) const;
+  // The pointer held, as a window manager holds it while it moves a window: no other client
+  // hears of the pointer until it lets go.
+  bool GrabPointer() const;
+  void UngrabPointer() const;
   // From now on, every place the pointer goes to (moves and warps alike), in screen pixels;
   // Path gives those since the last call.
   void WatchPointer() const;
