@@ -1,5 +1,6 @@
 #include "Screen.h"
 
+#include "Display.h"
 #include "TavexDlg.h"
 
 void (*CScreen::screenOpened)(CScreen* screen) = nullptr;
@@ -175,6 +176,8 @@ bool CScreen::TitleBarAction(int index) {
 }
 
 void CScreen::ToggleFullScreen() {
+  // A view the desktop switched (its full-screen request) is the one the button switches back.
+  if (ViewSetByDesktop()) host->fullScreen = IsFullScreenView() ? 1 : 0;
   host->fullScreen = 1 - host->fullScreen;
   // The flag flips even when no mode fits; the next screen follows the flag.
   if (host->fullScreen) {

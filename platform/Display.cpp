@@ -17,6 +17,7 @@
 #include "Pointer.h"
 #include "WinFile.h"
 #include "WindowSystem.h"
+#include "X11.h"
 
 struct IconImage {
   explicit IconImage(SDL_Surface* p) : picture(p) {}
@@ -44,6 +45,8 @@ struct Screen {
   // Leaving the full-screen view waits for the screen to take its windowed place (or for the
   // program to wait), so the window goes straight there: where the screen stood when asked.
   std::optional<CRect> leavingFrom;
+  bool byDesktop = false;  // the view as it is was the desktop's doing, not the program's
+  CSize presentedIn;       // the window's size when the picture was last presented
   CRect placed;  // where the windowed SDL window was put last
   bool topmost = false;
   std::string title;
@@ -77,6 +80,21 @@ Placement Measure(const CRect& page) {
 // from before the change are taken before it, those it causes (the pointer leaving or entering
 // the window) right after it, each with the window where it then stood.
 void Present();
+
+// Until the window stands at `to` (the window manager may take a moment), or a while has passed.
+void AwaitPlace(const CRect& to) {
+  const uint32_t until = SDL_GetTicks() + 300;
+  for (;;) {
+    SDL_PumpEvents();
+    CRect at;
+    SDL_GetWindowPosition(scr.win, &at.left, &at.top);
+    SDL_GetWindowSize(scr.win, &at.right, &at.bottom);
+    at.right += at.left;
+    at.bottom += at.top;
+    if (at == to || static_cast<int32_t>(SDL_GetTicks() - until) >= 0) return;
+    SDL_Delay(1);
+  }
+}
 
 // A window of a new size shows the page as it belongs there at once, not the old picture beside
 // the window's background while the program goes on.
@@ -161,7 +179,9 @@ void Present() {
   SDL_UpdateTexture(scr.tex, &part, scr.frame.data() + at, scr.frameW * 2);
   // The page fills the window it has, its aspect kept, with black bars beside it where the
   // window's shape differs.
-  const CRect v = Measure(CRect(0, 0, scr.frameW, scr.frameH)).View();
+  const Placement shown = Measure(CRect(0, 0, scr.frameW, scr.frameH));
+  scr.presentedIn = shown.window;
+  const CRect v = shown.View();
   if (v.left > 0 || v.top > 0) {
     SDL_SetRenderDrawColor(scr.ren, 0, 0, 0, 255);
     SDL_RenderClear(scr.ren);
@@ -281,9 +301,10 @@ void SyncDisplay(bool idle) {
     return;
   }
   if (!scr.win) {
+    // Resizable, so that a window manager's full-screen state can give it the display's size.
     scr.win = SDL_CreateWindow(TitleFor(f.top).c_str(), f.rect.left, f.rect.top,
                                std::max(f.rect.Width(), 1), std::max(f.rect.Height(), 1),
-                               SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+                               SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!scr.win) return;
     scr.ren = SDL_CreateRenderer(scr.win, -1, 0);
     scr.placed = f.rect;
@@ -310,27 +331,36 @@ void SyncDisplay(bool idle) {
   if (scr.fullView != scr.fullApplied && !leaveLater) {
     SDL_PumpEvents();  // what came before the switch is taken with the view it came in
     Pointer::Hold(f.top);
-    if (scr.fullView) {
-      // Cover the display ourselves first: without a window manager the full-screen request
-      // below changes nothing on X11, and the scaled page would be cut to the old window.
-      // Whatever size the window has meanwhile, the page is scaled into it.
-      SDL_Rect b;
-      if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(scr.win), &b) == 0) {
+    SDL_Rect b{0, 0, f.rect.Width(), f.rect.Height()};
+    SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(scr.win), &b);
+    const CRect target = scr.fullView ? CRect(b.x, b.y, b.x + b.w, b.y + b.h) : f.rect;
+    if (X11::Shows(scr.win)) {
+      // One change of the window, so nothing half-made is ever shown: the window manager's
+      // full-screen state where one runs, else one move and resize of our own.
+      ChangeSdlWindow(f.rect, [&] {
+        if (X11::Managed(scr.win)) {
+          X11::RequestFullScreen(scr.win, scr.fullView);
+          AwaitPlace(target);
+        } else {
+          // SDL takes the new size from the server but not always the new place: it is told.
+          X11::MoveResize(scr.win, target);
+          AwaitPlace(target);
+          SDL_SetWindowPosition(scr.win, target.left, target.top);
+        }
+      });
+    } else {
+      if (scr.fullView) {
         ChangeSdlWindow(f.rect, [&] { SDL_SetWindowPosition(scr.win, b.x, b.y); });
         ChangeSdlWindow(f.rect, [&] { SDL_SetWindowSize(scr.win, b.w, b.h); });
       }
-      // The view's place on the screen is known now. SDL puts the pointer back at its last
-      // offset in the window when the request below is done, so it must be there already.
-      Pointer::PutAtHold();
-    } else {
-      // Where the request below puts the window back, as the screen stands now.
-      SDL_SetWindowSize(scr.win, f.rect.Width(), f.rect.Height());
-      SDL_SetWindowPosition(scr.win, f.rect.left, f.rect.top);
+      ChangeSdlWindow(f.rect, [&] {
+        SDL_SetWindowFullscreen(scr.win, scr.fullView ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      });
     }
-    ChangeSdlWindow(f.rect, [&] {
-      SDL_SetWindowFullscreen(scr.win, scr.fullView ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    });
+    // The view's place on the screen is known now.
+    if (scr.fullView) Pointer::PutAtHold();
     scr.fullApplied = scr.fullView;
+    scr.byDesktop = false;
     scr.leavingFrom.reset();
     scr.placed = CRect();  // put the windowed window back where the screen is
   }
@@ -415,8 +445,25 @@ void DisplayMoved() {
   Pointer::Placed(Measure(scr.placed));
 }
 
+// The window has a new size, whoever gave it: the page is shown again at that size, and the
+// window manager's full-screen state, asked for by the desktop, is the full-screen view.
+void DisplayResized() {
+  if (scr.win && Measure(CRect()).window != scr.presentedIn) {
+    scr.stale = true;
+    if (scr.everShown) scr.dirty = true;
+  }
+  if (!scr.win || scr.fullView != scr.fullApplied || !X11::Managed(scr.win)) return;
+  const bool full = X11::FullScreen(scr.win);
+  if (full == scr.fullApplied) return;
+  scr.fullView = scr.fullApplied = full;
+  scr.byDesktop = true;
+  scr.placed = CRect();
+}
+
+bool ViewSetByDesktop() { return scr.byDesktop; }
+
 void DisplayReset() {
-  scr.fullView = false;
+  scr.fullView = scr.byDesktop = false;
   Pointer::LetGo();
   if (scr.win && scr.shown) {
     SDL_HideWindow(scr.win);
@@ -507,6 +554,7 @@ bool TestDisplayMode(int width, int height, int bpp) {
 bool ApplyDisplayMode(int width, int height, int bpp) {
   if (!TestDisplayMode(width, height, bpp)) return false;
   scr.fullView = DisplayMode{width, height, bpp} == kViewMode;
+  scr.byDesktop = false;
   SyncDisplay(false);
   return true;
 }

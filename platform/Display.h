@@ -25,6 +25,8 @@ bool TestDisplayMode(int width, int height, int bitsPerPixel);
 // mode is (now) the current one. Anything else changes nothing and answers false.
 bool ApplyDisplayMode(int width, int height, int bitsPerPixel);
 bool IsFullScreenView();
+// The view was switched by the desktop (a window manager's full-screen request), not asked for.
+bool ViewSetByDesktop();
 CSize DesktopSize();
 
 // What tests (and the headless run) see and do. Input goes through the same SDL event path as

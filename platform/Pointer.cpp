@@ -2,13 +2,11 @@
 // hold during a switch of the view.
 #include "Pointer.h"
 
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "WindowSystem.h"
+#include "X11.h"
 
 CRect Placement::View() const {
   const int pw = page.Width(), ph = page.Height();
@@ -90,19 +88,7 @@ bool OurWindow(uint32_t id) {
 // window manager held it.
 void AskServer() {
   if (!Real()) return;
-  SDL_Window* win = SdlWindow();
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (win && SDL_GetWindowWMInfo(win, &info) && info.subsystem == SDL_SYSWM_X11) {
-    Window root, child;
-    int x, y, wx, wy;
-    unsigned mask;
-    Display* d = info.info.x11.display;
-    if (XQueryPointer(d, DefaultRootWindow(d), &root, &child, &x, &y, &wx, &wy, &mask)) {
-      st.desktop = CPoint(x, y);
-      st.leftDown = (mask & Button1Mask) != 0;
-    }
-  } else {
+  if (!X11::QueryPointer(SdlWindow(), &st.desktop, &st.leftDown)) {
     const uint32_t buttons = SDL_GetGlobalMouseState(&st.desktop.x, &st.desktop.y);
     st.leftDown = (buttons & SDL_BUTTON_LMASK) != 0;
   }
@@ -170,11 +156,12 @@ void Stamp(SDL_Event* e) {
       if (!OurWindow(e->window.windowID)) return;
       switch (e->window.event) {
         case SDL_WINDOWEVENT_MOVED:
-          st.placing.origin = CPoint(e->window.data1, e->window.data2);
-          AskServer();
-          break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-          st.placing.window = CSize(e->window.data1, e->window.data2);
+          // As SDL has the window now: an event's own numbers may be older than SDL's.
+          if (SDL_Window* win = SdlWindow()) {
+            SDL_GetWindowPosition(win, &st.placing.origin.x, &st.placing.origin.y);
+            SDL_GetWindowSize(win, &st.placing.window.cx, &st.placing.window.cy);
+          }
           AskServer();
           break;
         case SDL_WINDOWEVENT_ENTER:

@@ -234,6 +234,7 @@ void WindowSystem::TranslateSdlEvent(const SDL_Event& e) {
           if (f.top && !St(f.top).minimized) f.top->ShowWindow(SW_MINIMIZE);
           break;
         case SDL_WINDOWEVENT_MOVED: DisplayMoved(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: DisplayResized(); break;
         case SDL_WINDOWEVENT_EXPOSED:
           DisplayExposed();  // the frame still holds the picture: show it again
           [[fallthrough]];   // some systems restore with nothing but an expose

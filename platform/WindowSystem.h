@@ -125,6 +125,7 @@ void DisplayExposed();                           // the SDL window needs its pic
 void SyncDisplay(bool idle);                     // apply window state, present when due
 void RequestMinimize();                          // asks the display to minimise the SDL window
 void DisplayMoved();                             // someone else moved the SDL window
+void DisplayResized();                           // the SDL window has a new size
 bool SdlDisplayReal();
 void DisplayShutdown();
 void DisplayReset();

@@ -146,10 +146,11 @@ TEST_F(RealPointerTest, SwitchingTheViewKeepsThePointerOverTheSamePointOfThePage
     EXPECT_EQ(ClicksAt(w), std::vector<CPoint>(2, CPoint(583, 11)))
         << "the click between the switch and the pointer's move";
 
-    // Moved by the player, the pointer is seen at the view point under it, and stays put.
+    // Moved by the player, the pointer is seen at the view point under its pixel's middle (the
+    // pixel drawn there), and stays put.
     const struct {
       CPoint put, seen;
-    } rests[] = {{{701, 499}, {438, 311}}, {{0, 0}, {0, 0}}, {{1023, 767}, {639, 479}}};
+    } rests[] = {{{701, 499}, {438, 312}}, {{0, 0}, {0, 0}}, {{1023, 767}, {639, 479}}};
     for (const auto& r : rests) {
       PutPointer(r.put);
       EXPECT_TRUE(CursorComesTo(r.seen)) << r.put.x << "," << r.put.y;
