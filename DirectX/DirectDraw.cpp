@@ -83,7 +83,7 @@ BOOL CDirectDraw::InitDisplay(int width, int height, CWnd* wnd, BOOL fullScreen)
   BuildGlowTable();
   pagePixels.assign(size_t(width) * size_t(height), 0);
   shownDisplay = this;
-  StdDialogOpening = RestoreUnderCursor;
+  SystemCursorTakesOver = RestoreUnderCursor;
   delete memDC;
   memDC = new CDC;
   if (!memDC->CreatePageDC(pagePixels.data(), width, height)) {

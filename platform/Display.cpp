@@ -81,7 +81,8 @@ Placement Measure(const CRect& page) {
 // the window) right after it, each with the window where it then stood.
 void Present();
 
-// Until the window stands at `to` (the window manager may take a moment), or a while has passed.
+// Until the window stands at `to` (the window manager may take a moment, and move and size it
+// in steps), or a while has passed; the page is shown at each new size the moment it comes.
 void AwaitPlace(const CRect& to) {
   const uint32_t until = SDL_GetTicks() + 300;
   for (;;) {
@@ -89,6 +90,10 @@ void AwaitPlace(const CRect& to) {
     CRect at;
     SDL_GetWindowPosition(scr.win, &at.left, &at.top);
     SDL_GetWindowSize(scr.win, &at.right, &at.bottom);
+    if (scr.shown && CSize(at.right, at.bottom) != scr.presentedIn) {
+      scr.stale = true;
+      Present();
+    }
     at.right += at.left;
     at.bottom += at.top;
     if (at == to || static_cast<int32_t>(SDL_GetTicks() - until) >= 0) return;

@@ -25,6 +25,10 @@ bool TestDisplayMode(int width, int height, int bitsPerPixel);
 // mode is (now) the current one. Anything else changes nothing and answers false.
 bool ApplyDisplayMode(int width, int height, int bitsPerPixel);
 bool IsFullScreenView();
+// Called as the system cursor takes over from one the program draws itself (a standard dialog
+// opens, or the pointer goes off the page onto the bars beside it), with the window the display
+// shows then (nullptr: none): whoever drew a cursor into that window puts back what lies under it.
+extern void (*SystemCursorTakesOver)(CWnd* shown);
 // The view was switched by the desktop (a window manager's full-screen request), not asked for.
 bool ViewSetByDesktop();
 CSize DesktopSize();

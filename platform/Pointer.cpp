@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Display.h"
 #include "WindowSystem.h"
 #include "X11.h"
 
@@ -45,6 +46,8 @@ bool Placement::OnPage(CPoint desktop) const {
   v.OffsetRect(origin.x, origin.y);
   return v.PtInRect(desktop);
 }
+
+void (*SystemCursorTakesOver)(CWnd* shown) = nullptr;
 
 namespace Pointer {
 namespace {
@@ -234,10 +237,12 @@ void PutAtHold() {
 }
 
 void ShowSystemCursor() {
-  const int show = WindowSystem::Get().cursorCount >= 0 || !st.placing.OnPage(st.desktop);
+  const bool counted = WindowSystem::Get().cursorCount >= 0;
+  const int show = counted || !st.placing.OnPage(st.desktop);
   if (show == st.systemCursor) return;
   SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
   st.systemCursor = show;
+  if (show && !counted && SystemCursorTakesOver) SystemCursorTakesOver(CurrentFrame().top);
 }
 
 void Follow(CWnd* top, bool settled) {

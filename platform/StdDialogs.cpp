@@ -10,6 +10,7 @@
 #include "Big5.h"
 #include "BitFont.h"
 #include "Dc.h"
+#include "Display.h"
 #include "WinFile.h"
 #include "WindowSystem.h"
 
@@ -252,10 +253,9 @@ void CEdit::Draw(CDC& dc, bool focused) const {
 CStdDialog::CStdDialog(UINT templateId, CWnd* parent, const char* caption, CSize clientSize)
     : CDialog(templateId, parent), caption_(caption), clientSize_(clientSize) {}
 
-void (*StdDialogOpening)(CWnd* shown) = nullptr;
 
 int CStdDialog::DoModal() {
-  if (StdDialogOpening) StdDialogOpening(CurrentFrame().top);
+  if (SystemCursorTakesOver) SystemCursorTakesOver(CurrentFrame().top);
   CursorShown cursor;
   closePressed_ = false;
   return CDialog::DoModal();

@@ -274,11 +274,11 @@ TEST_F(DirectSoundTest, FreeingZeroesTheRecordSoASecondFreeIsHarmless) {
 TEST_F(DirectSoundTest, WithoutAHookAFailureShowsItsMessageBox) {
   SoundMessageBox = nullptr;
   static int boxes = 0;
-  StdDialogOpening = [](CWnd*) { ++boxes; };
+  SystemCursorTakesOver = [](CWnd*) { ++boxes; };
   PlatformTest::Key(VK_RETURN, true);  // answers the box
   WaveSound ws;
   EXPECT_FALSE(sound_.LoadWave((dir_ / "t02.wav").c_str(), &ws));
-  StdDialogOpening = nullptr;
+  SystemCursorTakesOver = nullptr;
   EXPECT_EQ(boxes, 1);
   EXPECT_TRUE(messages.empty());
 }
