@@ -296,6 +296,14 @@ bool SdlDisplayReal() {
 SDL_Window* SdlWindow() { return scr.win; }
 
 void SyncDisplay(bool idle) {
+  // A window drawing while the window changes (the pointer crossing the window's edge) waits
+  // for the change to be done.
+  static bool changing = false;
+  if (changing) return;
+  struct Changing {
+    Changing() { changing = true; }
+    ~Changing() { changing = false; }
+  } during;
   FrameInfo f = CurrentFrame();
   if (!f.top) {
     // Hidden only once the program waits: screens change places without the window blinking.

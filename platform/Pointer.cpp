@@ -237,8 +237,9 @@ void PutAtHold() {
 }
 
 void ShowSystemCursor() {
+  // (While the view switches, the pointer is held over the page whatever the window's place.)
   const bool counted = WindowSystem::Get().cursorCount >= 0;
-  const int show = counted || !st.placing.OnPage(st.desktop);
+  const int show = counted || (!st.hold.wnd && !st.placing.OnPage(st.desktop));
   if (show == st.systemCursor) return;
   SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
   st.systemCursor = show;
