@@ -75,10 +75,6 @@ Placement Measure(const CRect& page) {
   return p;
 }
 
-// Every change of the SDL window's place or size goes through here, and the pointer learns of
-// it. Mouse events carry points relative to where the window stood when they happened: those
-// from before the change are taken before it, those it causes (the pointer leaving or entering
-// the window) right after it, each with the window where it then stood.
 void Present();
 
 // Until the window stands at `to` (the window manager may take a moment, and move and size it
@@ -101,8 +97,11 @@ void AwaitPlace(const CRect& to) {
   }
 }
 
-// A window of a new size shows the page as it belongs there at once, not the old picture beside
-// the window's background while the program goes on.
+// Every change of the SDL window's place or size goes through here, and the pointer learns of
+// it. Mouse events carry points relative to where the window stood when they happened: those
+// from before the change are taken before it, those it causes (the pointer leaving or entering
+// the window) right after it, each with the window where it then stood. A window of a new size
+// shows the page as it belongs there at once, not the old picture beside its background.
 template <typename Change>
 void ChangeSdlWindow(const CRect& page, Change change) {
   SDL_PumpEvents();
@@ -362,6 +361,8 @@ void SyncDisplay(bool idle) {
         }
       });
     } else {
+      // Elsewhere SDL's own full-screen request, with the display covered first in case
+      // nobody takes the request.
       if (scr.fullView) {
         ChangeSdlWindow(f.rect, [&] { SDL_SetWindowPosition(scr.win, b.x, b.y); });
         ChangeSdlWindow(f.rect, [&] { SDL_SetWindowSize(scr.win, b.w, b.h); });
