@@ -77,19 +77,33 @@ Placement Measure(const CRect& page) {
 
 void Present();
 
+// The window has a size the picture was not presented at: it may show the old picture beside
+// its background.
+bool SizeUnpresented() {
+  CSize now;
+  SDL_GetWindowSize(scr.win, &now.cx, &now.cy);
+  return now != scr.presentedIn;
+}
+
+// A window of a new size shows `page` as it belongs there at once, not the old picture beside
+// its background (a frame not yet drawn at the page's size waits for its own drawing).
+void PresentAtNewSize(const CRect& page) {
+  if (!SizeUnpresented()) return;
+  scr.stale = true;
+  if (scr.shown && !scr.minimized && page.Width() == scr.frameW && page.Height() == scr.frameH)
+    Present();
+}
+
 // Until the window stands at `to` (the window manager may take a moment, and move and size it
-// in steps), or a while has passed; the page is shown at each new size the moment it comes.
-void AwaitPlace(const CRect& to) {
+// in steps), or a while has passed; `page` is shown at each new size the moment it comes.
+void AwaitPlace(const CRect& to, const CRect& page) {
   const uint32_t until = SDL_GetTicks() + 300;
   for (;;) {
     SDL_PumpEvents();
+    PresentAtNewSize(page);
     CRect at;
     SDL_GetWindowPosition(scr.win, &at.left, &at.top);
     SDL_GetWindowSize(scr.win, &at.right, &at.bottom);
-    if (scr.shown && CSize(at.right, at.bottom) != scr.presentedIn) {
-      scr.stale = true;
-      Present();
-    }
     at.right += at.left;
     at.bottom += at.top;
     if (at == to || static_cast<int32_t>(SDL_GetTicks() - until) >= 0) return;
@@ -100,21 +114,14 @@ void AwaitPlace(const CRect& to) {
 // Every change of the SDL window's place or size goes through here, and the pointer learns of
 // it. Mouse events carry points relative to where the window stood when they happened: those
 // from before the change are taken before it, those it causes (the pointer leaving or entering
-// the window) right after it, each with the window where it then stood. A window of a new size
-// shows the page as it belongs there at once, not the old picture beside its background.
+// the window) right after it, each with the window where it then stood.
 template <typename Change>
 void ChangeSdlWindow(const CRect& page, Change change) {
   SDL_PumpEvents();
-  const CSize before = Pointer::Placing().window;
   change();
   Pointer::Placed(Measure(page));
   SDL_PumpEvents();
-  if (Pointer::Placing().window != before) {
-    scr.stale = true;
-    // (A frame not yet drawn at the page's size waits for its own drawing.)
-    if (scr.shown && !scr.minimized && page.Width() == scr.frameW && page.Height() == scr.frameH)
-      Present();
-  }
+  PresentAtNewSize(page);
 }
 
 // a minus b, as up to four rectangles.
@@ -352,11 +359,11 @@ void SyncDisplay(bool idle) {
       ChangeSdlWindow(f.rect, [&] {
         if (X11::Managed(scr.win)) {
           X11::RequestFullScreen(scr.win, scr.fullView);
-          AwaitPlace(target);
+          AwaitPlace(target, f.rect);
         } else {
           // SDL takes the new size from the server but not always the new place: it is told.
           X11::MoveResize(scr.win, target);
-          AwaitPlace(target);
+          AwaitPlace(target, f.rect);
           SDL_SetWindowPosition(scr.win, target.left, target.top);
         }
       });
@@ -462,7 +469,7 @@ void DisplayMoved() {
 // The window has a new size, whoever gave it: the page is shown again at that size, and the
 // window manager's full-screen state, asked for by the desktop, is the full-screen view.
 void DisplayResized() {
-  if (scr.win && Measure(CRect()).window != scr.presentedIn) {
+  if (scr.win && SizeUnpresented()) {
     scr.stale = true;
     if (scr.everShown) scr.dirty = true;
   }

@@ -46,8 +46,8 @@ CPoint Page();
 CPoint Known();
 // The pointer goes to a page point (on a real display it is moved there).
 void MoveTo(CPoint page);
-// The pointer's desktop point and whether the left button is down, as the X server has them
-// (on a display without a server, as the events had them).
+// On a real display: the pointer's desktop point and whether the left button is down, as the
+// X server has them (elsewhere only the events tell).
 CPoint Desktop(bool* leftDown = nullptr);
 // The pointer is over the SDL window.
 bool Inside();

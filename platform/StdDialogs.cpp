@@ -253,7 +253,6 @@ void CEdit::Draw(CDC& dc, bool focused) const {
 CStdDialog::CStdDialog(UINT templateId, CWnd* parent, const char* caption, CSize clientSize)
     : CDialog(templateId, parent), caption_(caption), clientSize_(clientSize) {}
 
-
 int CStdDialog::DoModal() {
   if (SystemCursorTakesOver) SystemCursorTakesOver(CurrentFrame().top);
   CursorShown cursor;

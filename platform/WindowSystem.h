@@ -40,7 +40,7 @@ struct WindowSystem {
   std::deque<MSG> queue;
   std::vector<WindowTimer> timers;
 
-  // Keys as the input has reported them so far; the pointer is Pointer's (Pointer.h).
+  // The pointer is Pointer's (Pointer.h). The mouse move SetCursorPos asks for:
   bool synthPending = false;
   uint32_t lastSynth = 0;
   // At rest (no input since the last synthetic move, no new picture since it was asked for)
@@ -50,6 +50,7 @@ struct WindowSystem {
   bool changeDueSet = false;
   uint32_t changeDue = 0;
   int cursorCount = 0;
+  // Keys and buttons as the input has reported them so far.
   bool keyDown[256] = {};
   bool keyLatch[256] = {};
   bool realDisplay = false;  // a display the player sees, not the tests' dummy driver

@@ -21,7 +21,7 @@ Target Of(SDL_Window* win) {
 
 Atom Intern(Display* d, const char* name) { return XInternAtom(d, name, False); }
 
-// The atoms of a property of `w` that holds a list of them; empty when it has none.
+// Whether a property of `w` that holds a list of atoms holds `wanted`.
 bool HasAtom(Display* d, Window w, const char* property, Atom wanted) {
   Atom type;
   int format;

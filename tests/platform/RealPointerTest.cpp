@@ -92,6 +92,14 @@ class RealPointerTest : public PlatformTestBase {
     PresentPage(w, page.data());
     KeepCursor();
   }
+  // After a redraw the cursor is at `client` of w, and a click without a move lands there.
+  void CursorAndClickAt(TestDlg& w, CPoint client) {
+    Redraw(&w);
+    EXPECT_EQ(ClientCursor(w), client);
+    Click();
+    ASSERT_TRUE(Settle(1000, [&] { return w.Count(WM_LBUTTONUP) == 1; }));
+    EXPECT_EQ(ClicksAt(w), std::vector<CPoint>(2, client));
+  }
   void Within(TestDlg& d, CRect at, const std::function<void(TestDlg&)>& body) {
     d.onInit = [&, at](TestDlg& w) {
       w.Place(at.left, at.top, at.Width(), at.Height());
@@ -212,11 +220,7 @@ TEST_F(RealPointerTest, AWindowMovedFromOutsideTakesTheNextClickWhereThePointerI
     ASSERT_TRUE(CursorComesTo(CPoint(550, 507)));
     server->MoveTopWindow(240, 168);
     Settle(100);
-    Redraw(&w);
-    EXPECT_EQ(ClientCursor(w), CPoint(310, 339));
-    Click();
-    ASSERT_TRUE(Settle(1000, [&] { return w.Count(WM_LBUTTONUP) == 1; }));
-    EXPECT_EQ(ClicksAt(w), std::vector<CPoint>(2, CPoint(310, 339)));
+    CursorAndClickAt(w, CPoint(310, 339));
     EXPECT_EQ(PlatformTest::SdlWindowPosition(), CPoint(240, 168));
     EXPECT_EQ(Physical(), CPoint(550, 507));
 
@@ -242,11 +246,7 @@ TEST_F(RealPointerTest, AWindowDraggedByTheWindowManagerTakesTheNextClickWhereTh
     }
     server->UngrabPointer();
     Settle(100);
-    Redraw(&w);
-    EXPECT_EQ(ClientCursor(w), CPoint(478, 315));
-    Click();
-    ASSERT_TRUE(Settle(1000, [&] { return w.Count(WM_LBUTTONUP) == 1; }));
-    EXPECT_EQ(ClicksAt(w), std::vector<CPoint>(2, CPoint(478, 315)));
+    CursorAndClickAt(w, CPoint(478, 315));
     EXPECT_EQ(Physical(), CPoint(720, 429));
   });
 }
