@@ -59,6 +59,9 @@ void CDlgSoundSet::OnMouseMove(UINT flags, CPoint point) {
 void CDlgSoundSet::Choose(int chosen, int) {
   if (chosen != -1) {
     sound->EnableChannel(kButtons[chosen].channel, kButtons[chosen].on);
+    // On the disk at once: a signal at a logout or a lost display ends the program without
+    // the host's write at the close.
+    host->SaveSoundConfig();
     EndDialog(0);
   }
   Draw();

@@ -121,7 +121,7 @@ class CTavexDlg : public CDialog {
   void InitRoster();
   void PickOpponents(int mode);
 
-  // Used by the start-up and the exit.
+  // Used by the start-up and the exit; the sound panel writes each switch it sets.
   void LoadSoundConfig();
   void SaveSoundConfig();
   void LoadCursors();

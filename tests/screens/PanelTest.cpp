@@ -16,7 +16,7 @@ std::vector<uint16_t> PageCopy(CTavexDlg& host) {
   return copy;
 }
 
-TEST_F(PanelTest, SoundPanelSwitchesAreKeptAndWrittenAtTheEnd) {
+TEST_F(PanelTest, SoundPanelSwitchesAreKeptAndWrittenAtOnceAndAtTheEnd) {
   CTavexDlg host;
   ImagePage panelPic = LoadPicture(host, "img\\SoundSet.bmp");
   std::vector<uint16_t> before;
@@ -27,6 +27,7 @@ TEST_F(PanelTest, SoundPanelSwitchesAreKeptAndWrittenAtTheEnd) {
     before = PageCopy(host);
     ClickAndPump(606, 448);  // the panel opens over the menu and runs until a switch is chosen
     EXPECT_EQ(host.directSound.channelEnabled[CHANNEL_MUSIC], 0);
+    EXPECT_EQ(ReadBytes("Sound.cfg"), (std::vector<uint8_t>{1, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(PageCopy(host), before) << "the menu's page is back as it was";
     EXPECT_EQ(PlatformTest::ShownWindow(), menu);
     ClickAndPump(606, 448);
