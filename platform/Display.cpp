@@ -631,10 +631,12 @@ void MouseButton(int vkButton, bool down, int x, int y) {
   if (CWnd* top = CurrentFrame().top; top && down) {
     top->UpdateWindow();
     SyncDisplay(false);
-    // Looking at a window other than the one pressed last takes longer than a double-click:
-    // this press cannot be the second of one.
-    auto& last = WS::Get().lastClick[vkButton == VK_RBUTTON ? 1 : 0];
-    if (last.wnd != top) last.made = false;
+    // Looking at a window other than the one that took the last press takes a player longer
+    // than a double-click: the clock passes that time (where it has not yet), so this press
+    // cannot be the second of one.
+    const auto& last = WS::Get().lastClick[vkButton == VK_RBUTTON ? 1 : 0];
+    if (last.wnd != top && NowMs() - last.time <= WS::kDoubleClickTime)
+      AdvanceClock(WS::kDoubleClickTime + 1);
   }
   MouseMove(x, y);
   SDL_Event e{};
@@ -708,7 +710,10 @@ void UseManualClock(bool on, uint32_t startMs) {
   ws.manualNow = startMs;
 }
 
-void AdvanceClock(uint32_t ms) { WS::Get().manualNow += ms; }
+void AdvanceClock(uint32_t ms) {
+  auto& ws = WS::Get();
+  (ws.manualClock ? ws.manualNow : ws.realAhead) += ms;
+}
 
 void Reset() {
   WS::Get().ResetAll();

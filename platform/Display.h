@@ -60,7 +60,8 @@ HICON SdlWindowIcon();  // the icon last given to the SDL window
 
 void MouseMove(int x, int y);
 // VK_LBUTTON or VK_RBUTTON. A press comes as a player's does, after a look: the top window's
-// pending paint is done and shown first (a press made before a screen was shown is not its).
+// pending paint is done and shown first (a press made before a screen was shown is not its), and
+// on another window than the last press, the clock passes a double-click's time first.
 void MouseButton(int vkButton, bool down, int x, int y);
 void Click(int x, int y);  // left down and up
 void TypeText(const char* utf8);
@@ -73,6 +74,8 @@ void Exposed();       // the system shows the window again
 // Time: the manual clock starts at `startMs` and moves only when advanced; off returns to the
 // system clock. Waits in GetMessage still take real time.
 void UseManualClock(bool on, uint32_t startMs = 1000);
+// Moves the clock in use on: the system clock too, which then stays ahead by as much, also
+// after a Reset (it never goes back).
 void AdvanceClock(uint32_t ms);
 
 // Destroys every window, empties the queue and timers, leaves the full-screen view, and

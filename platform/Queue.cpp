@@ -56,8 +56,8 @@ bool OurWindowEvent(uint32_t windowID) {
 
 // Sees every event as it enters SDL's queue, so key and button state is current even in loops
 // that poll without dispatching. Mouse events carry the page point under the pointer from here
-// on, and buttons the sight the player had when they were pressed: in place of the mouse's
-// instance number, of no use with one mouse.
+// on, and buttons the sight the player had when they were pressed (in place of the mouse's
+// instance number, of no use with one mouse) and the time on our clock (in place of SDL's).
 int EventWatch(void*, SDL_Event* e) {
   auto& ws = WS::Get();
   Pointer::Stamp(e);
@@ -69,6 +69,7 @@ int EventWatch(void*, SDL_Event* e) {
       if (e->button.button == SDL_BUTTON_RIGHT) vk = VK_RBUTTON;
       if (!vk || !OurWindowEvent(e->button.windowID)) break;
       e->button.which = ws.seenSerial;
+      e->button.timestamp = NowMs();
       ws.keyDown[vk] = e->type == SDL_MOUSEBUTTONDOWN;
       if (ws.keyDown[vk]) ws.keyLatch[vk] = true;
       break;
@@ -96,7 +97,7 @@ bool InFilter(const MSG& m, HWND hwnd, UINT min, UINT max) {
 
 uint32_t NowMs() {
   auto& ws = WS::Get();
-  return ws.manualClock ? ws.manualNow : MonotonicMs();
+  return ws.manualClock ? ws.manualNow : MonotonicMs() + ws.realAhead;
 }
 
 WindowSystem& WindowSystem::Get() {
@@ -181,28 +182,31 @@ void WindowSystem::TranslateSdlEvent(const SDL_Event& e) {
       CWnd* w = WindowAt(pt);
       UINT msg;
       if (e.type == SDL_MOUSEBUTTONUP) {
-        // The release goes where the press went, wherever the pointer is now.
+        // The release goes where the press went, wherever the pointer is now; nowhere once
+        // that window is gone or hidden.
         const bool dropped = pressDropped[b];
-        if (Shows(pressedIn[b])) w = pressedIn[b];
+        w = Shows(pressedIn[b]) ? pressedIn[b] : nullptr;
         pressedIn[b] = nullptr;
         pressDropped[b] = false;
         if (dropped || !w || !St(w).enabled) break;
         msg = b == 0 ? WM_LBUTTONUP : WM_RBUTTONUP;
       } else {
         // A press made before the screen on top was seen is not for that screen; nor is the
-        // second press of a double-click whose first press opened another window under it.
-        const uint32_t now = NowMs();
+        // second press of a double-click on a window shown since the first, whose own window
+        // is still there (a panel that press opened over its screen). A window that replaced
+        // the first (the next message box) or was there before takes it as a single press.
+        const uint32_t made = e.button.timestamp;
         LastClick& c = lastClick[b];
-        const bool quick = c.made && now - c.time <= WS::kDoubleClickTime &&
+        const bool quick = made - c.time <= WS::kDoubleClickTime &&
                            std::abs(pt.x - c.pt.x) <= kDoubleClickSlop &&
                            std::abs(pt.y - c.pt.y) <= kDoubleClickSlop;
+        const bool opened = quick && w && c.wnd != w && Alive(c.wnd) && St(w).shownAs > c.showings;
         pressedIn[b] = nullptr;
-        pressDropped[b] = CurrentFrame().top != seenTop || e.button.which != seenSerial ||
-                          (quick && c.wnd != w);
+        pressDropped[b] = CurrentFrame().top != seenTop || e.button.which != seenSerial || opened;
         if (pressDropped[b] || !w || !St(w).enabled) break;
         pressedIn[b] = w;
-        const bool dbl = quick && !c.wasDouble;
-        c = LastClick{w, now, pt, dbl, true};
+        const bool dbl = quick && c.wnd == w && !c.wasDouble;
+        c = LastClick{w, made, pt, dbl, showings};
         msg = b == 0 ? (dbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN)
                      : (dbl ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN);
       }

@@ -20,6 +20,7 @@ struct CWnd::State {
   bool erase = false;
   std::string text;
   HICON icon = nullptr;
+  uint32_t shownAs = 0;  // the showing (WindowSystem::showings) that last made it show
 };
 
 struct WindowTimer {
@@ -67,18 +68,24 @@ struct WindowSystem {
   CWnd* seenTop = nullptr;
   uint32_t seenSerial = 0;
 
-  // Clicks, for double-click detection (index 0 left, 1 right).
+  // Windows made to show so far, counted: which came after a click tells what it opened.
+  uint32_t showings = 0;
+
+  // Clicks, for double-click detection (index 0 left, 1 right): the last press taken, timed
+  // when it was made.
   static constexpr uint32_t kDoubleClickTime = 500;  // ms
   struct LastClick {
-    CWnd* wnd = nullptr;
+    CWnd* wnd = nullptr;  // none once it is destroyed
     uint32_t time = 0;
     CPoint pt;
     bool wasDouble = false;
-    bool made = false;  // stays when the window goes: a quick second press then goes nowhere
+    uint32_t showings = 0;  // as the press was taken
   } lastClick[2];
 
+  // The clock (NowMs): the tests' manual one, or the system's moved on by what the tests skip.
   bool manualClock = false;
   uint32_t manualNow = 0;
+  uint32_t realAhead = 0;  // never taken back, so the clock never goes back
 
   static bool Alive(const CWnd* w) { return w && w->state_; }
   static CWnd::State& St(const CWnd* w) { return *w->state_; }

@@ -159,6 +159,7 @@ BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, U
   if (flags & SWP_SHOWWINDOW) s.visible = true;
   if (flags & SWP_HIDEWINDOW) s.visible = false;
   bool shown = WS::Shows(this);
+  if (shown && !wasShown) s.shownAs = ++ws.showings;
   if (wasShown && (!shown || old != r)) ws.InvalidateBelow(this, old);
   if (shown && (!wasShown || old.Width() != r.Width() || old.Height() != r.Height())) {
     s.invalid = true;
@@ -200,6 +201,7 @@ BOOL CWnd::ShowWindow(int cmd) {
   bool shown = WS::Shows(this);
   if (wasShown && !shown) ws.AfterHide(this, rect);
   if (shown && !wasShown) {
+    s.shownAs = ++ws.showings;
     s.invalid = true;
     s.erase = true;
     if (cmd != SW_HIDE && s.enabled && !WS::Shows(ws.active)) ws.Activate(this);

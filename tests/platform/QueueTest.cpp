@@ -8,6 +8,18 @@ namespace {
 
 class QueueTest : public PlatformTestBase {};
 
+// A click as a mouse makes it where the pointer is, with no look at the screen first.
+void RawClick(CPoint at) {
+  PlatformTest::MouseMove(at.x, at.y);
+  for (const bool down : {true, false}) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&e);
+  }
+}
+
 // Runs body inside the OnInitDialog of a shown 640 x 480 dialog, the way the game loops run.
 template <typename Body>
 void Within(TestDlg& d, Body body, int x = 192, int y = 144) {
@@ -107,6 +119,8 @@ TEST_F(QueueTest, MouseGoesToTheTopWindowInItsClientCoordinates) {
   });
 }
 
+// Presses are timed when they were made: here the program takes them all a second after the
+// last, as when it was busy.
 TEST_F(QueueTest, DoubleClickIsTheSecondQuickPressNearTheFirst) {
   PlatformTest::UseManualClock(true);
   TestDlg d;
@@ -114,13 +128,14 @@ TEST_F(QueueTest, DoubleClickIsTheSecondQuickPressNearTheFirst) {
     auto press = [](int x, int y, uint32_t after) {
       PlatformTest::AdvanceClock(after);
       PlatformTest::Click(x, y);
-      PumpAll();
     };
     press(50, 50, 1000);
     press(52, 48, 500);  // within 500 ms and 2 px: double click
     press(52, 48, 100);  // a third press starts over
     press(60, 48, 100);  // too far
     press(60, 48, 501);  // too late
+    PlatformTest::AdvanceClock(1000);
+    PumpAll();
     std::vector<UINT> downs;
     for (UINT m : w.Messages())
       if (m == WM_LBUTTONDOWN || m == WM_LBUTTONDBLCLK) downs.push_back(m);
@@ -145,35 +160,27 @@ TEST_F(QueueTest, AReleaseOffTheWindowReachesTheWindowThatTookThePress) {
 // A click belongs to the screen the player saw when it was made. A click's release opens a panel
 // there; another click made before the panel was drawn is not the panel's, wherever it is, nor
 // is one at a double-click's place and pace made after. (Two presses on one window stay a
-// double-click.)
+// double-click.) A click through PlatformTest comes after a look at the panel, which takes
+// longer than a double-click: that one is the panel's.
 TEST_F(QueueTest, AClickMadeBeforeAPanelWasSeenIsNotThePanels) {
-  // As a mouse makes it where the pointer is, with no look at the screen first.
-  const auto rawClick = [](CPoint at) {
-    PlatformTest::MouseMove(at.x, at.y);
-    for (const bool down : {true, false}) {
-      SDL_Event e{};
-      e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-      SDL_PushEvent(&e);
-    }
-  };
   const struct {
     const char* what;
     bool drawnFirst;
     CPoint second;
-  } cases[] = {{"before the panel was drawn, elsewhere", false, {300, 300}},
-               {"after the panel was drawn, a double-click", true, {51, 61}}};
+    bool looked;  // through PlatformTest, else as the mouse makes it
+  } cases[] = {{"before the panel was drawn, elsewhere", false, {300, 300}, false},
+               {"after the panel was drawn, a double-click", true, {51, 61}, false},
+               {"after the panel was drawn, at that place after a look", true, {51, 61}, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TestDlg screen, panel(&screen);
     panel.onInit = [&](TestDlg& p) {
       p.Place(192, 144);
       if (c.drawnFirst) PumpAll();
-      rawClick(c.second);
+      c.looked ? PlatformTest::Click(c.second.x, c.second.y) : RawClick(c.second);
       PumpAll();
-      EXPECT_EQ(p.Count(WM_LBUTTONDOWN) + p.Count(WM_LBUTTONDBLCLK), 0u);
-      EXPECT_EQ(p.Count(WM_LBUTTONUP), 0u);
+      EXPECT_EQ(p.Count(WM_LBUTTONDOWN) + p.Count(WM_LBUTTONDBLCLK), c.looked ? 1u : 0u);
+      EXPECT_EQ(p.Count(WM_LBUTTONUP), c.looked ? 1u : 0u);
       p.EndDialog(0);
     };
     Within(screen, [&](TestDlg& s) {
@@ -186,6 +193,97 @@ TEST_F(QueueTest, AClickMadeBeforeAPanelWasSeenIsNotThePanels) {
       EXPECT_EQ(s.Count(WM_LBUTTONDOWN), 1u);
     });
   }
+}
+
+// The second press of a quick double-click goes nowhere only on a window shown since the first
+// while the first's window is still there, if hidden; a window that replaced the first (the next
+// message box after one was answered) or one that was there before takes it as a single press.
+TEST_F(QueueTest, ADoubleClicksSecondPressIsDroppedOnlyOnAWindowTheFirstOpened) {
+  const struct {
+    const char* what;
+    bool firstDestroyed;  // else hidden
+    bool nextOpened;      // else the second press lands on the window under the first
+    bool taken;
+  } cases[] = {{"a box shown after the first was answered", true, true, true},
+               {"a window shown while the first is hidden", false, true, false},
+               {"the window that was under the first", false, false, true}};
+  PlatformTest::UseManualClock(true);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestDlg screen, first, next;
+    const auto secondPress = [&](TestDlg& on) {
+      PumpAll();  // seen
+      RawClick(CPoint(151, 149));
+      PumpAll();
+      EXPECT_EQ(on.Count(WM_LBUTTONDOWN), c.taken ? 1u : 0u);  // a single press, not a double
+      EXPECT_EQ(on.Count(WM_LBUTTONDBLCLK), 0u);
+      EXPECT_EQ(on.Count(WM_LBUTTONUP), c.taken ? 1u : 0u);
+    };
+    next.onInit = [&](TestDlg& n) {
+      n.SetWindowPos(nullptr, 292, 244, 200, 100, SWP_NOZORDER);
+      n.ShowWindow(SW_SHOW);
+      secondPress(n);
+      n.EndDialog(0);
+    };
+    Within(screen, [&](TestDlg& s) {
+      const auto then = [&] { c.nextOpened ? void(next.DoModal()) : secondPress(s); };
+      first.onInit = [&](TestDlg& f) {
+        f.Place(292, 244, 200, 100);  // over the screen, which stays enabled
+        PumpAll();
+        PlatformTest::Click(150, 150);
+        PumpAll();
+        f.ShowWindow(SW_HIDE);
+        if (!c.firstDestroyed) then();
+        f.EndDialog(0);
+      };
+      first.DoModal();
+      if (c.firstDestroyed) then();
+    });
+  }
+}
+
+// The release of a press whose window was destroyed or hidden meanwhile goes nowhere, not to the
+// window now under the pointer.
+TEST_F(QueueTest, AReleaseGoesNowhereOnceTheWindowThatTookThePressWent) {
+  for (const bool destroyed : {false, true}) {
+    SCOPED_TRACE(destroyed ? "destroyed" : "hidden");
+    TestDlg screen, box;
+    Within(screen, [&](TestDlg& s) {
+      const auto release = [&] {
+        PlatformTest::MouseButton(VK_LBUTTON, false, 150, 150);
+        PumpAll();
+      };
+      box.onInit = [&](TestDlg& b) {
+        b.Place(292, 244, 200, 100);
+        PumpAll();
+        PlatformTest::MouseButton(VK_LBUTTON, true, 150, 150);
+        PumpAll();
+        EXPECT_EQ(b.Count(WM_LBUTTONDOWN), 1u);
+        b.ShowWindow(SW_HIDE);
+        if (!destroyed) release();
+        b.EndDialog(0);
+      };
+      box.DoModal();
+      if (destroyed) release();
+      EXPECT_EQ(box.Count(WM_LBUTTONUP), 0u);
+      EXPECT_EQ(s.Count(WM_LBUTTONUP), 0u);
+    });
+  }
+}
+
+// Tests on the real clock move it on as well; it never goes back, not even for the next test.
+TEST_F(QueueTest, TheRealClockMovesOnWithTheTestsClock) {
+  const DWORD start = timeGetTime();
+  TestDlg d;
+  Within(d, [](TestDlg& w) {
+    w.SetTimer(1, 1000);
+    PlatformTest::AdvanceClock(1000);
+    PumpAll();
+    EXPECT_EQ(w.Count(WM_TIMER), 1u);
+    w.KillTimer(1);
+  });
+  PlatformTest::Reset();
+  EXPECT_GE(timeGetTime() - start, 1000u);
 }
 
 TEST_F(QueueTest, SettingTheCursorWhereItIsGivesPacedMouseMoves) {
