@@ -102,7 +102,7 @@ uint32_t NowMs() {
 
 WindowSystem& WindowSystem::Get() {
   static WindowSystem* ws = [] {
-    auto* s = new WindowSystem;
+    auto* s = started = new WindowSystem;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -193,20 +193,21 @@ void WindowSystem::TranslateSdlEvent(const SDL_Event& e) {
       } else {
         // A press made before the screen on top was seen is not for that screen; nor is the
         // second press of a double-click on a window shown since the first, whose own window
-        // is still there (a panel that press opened over its screen). A window that replaced
-        // the first (the next message box) or was there before takes it as a single press.
+        // is still there (a panel that press opened over its screen, the next screen after its
+        // own ended). A window that replaced one that went (the next message box) or that was
+        // there before takes it as a single press.
         const uint32_t made = e.button.timestamp;
         LastClick& c = lastClick[b];
         const bool quick = made - c.time <= WS::kDoubleClickTime &&
                            std::abs(pt.x - c.pt.x) <= kDoubleClickSlop &&
                            std::abs(pt.y - c.pt.y) <= kDoubleClickSlop;
-        const bool opened = quick && w && c.wnd != w && Alive(c.wnd) && St(w).shownAs > c.showings;
+        const bool opened = quick && w && c.object && c.object != w && St(w).shownAs > c.showings;
         pressedIn[b] = nullptr;
         pressDropped[b] = CurrentFrame().top != seenTop || e.button.which != seenSerial || opened;
         if (pressDropped[b] || !w || !St(w).enabled) break;
         pressedIn[b] = w;
         const bool dbl = quick && c.wnd == w && !c.wasDouble;
-        c = LastClick{w, made, pt, dbl, showings};
+        c = LastClick{w, made, pt, dbl, showings, w};
         msg = b == 0 ? (dbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN)
                      : (dbl ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN);
       }

@@ -32,6 +32,7 @@ struct WindowTimer {
 
 struct WindowSystem {
   static WindowSystem& Get();  // starts SDL video on first use
+  static inline WindowSystem* started = nullptr;  // once it has
 
   // Windows, top of the z-order first.
   std::vector<CWnd*> zorder;
@@ -80,6 +81,9 @@ struct WindowSystem {
     CPoint pt;
     bool wasDouble = false;
     uint32_t showings = 0;  // as the press was taken
+    // The window's object, while it lasts: a screen that ended keeps it, a message box answered
+    // goes with it.
+    const CWnd* object = nullptr;
   } lastClick[2];
 
   // The clock (NowMs): the tests' manual one, or the system's moved on by what the tests skip.

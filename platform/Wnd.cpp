@@ -133,6 +133,9 @@ CWnd::CWnd() = default;
 
 CWnd::~CWnd() {
   if (state_) WS::Get().Destroy(this);
+  if (WS::started)
+    for (auto& c : WS::started->lastClick)
+      if (c.object == this) c.object = nullptr;
 }
 
 HWND CWnd::GetSafeHwnd() const { return state_ ? const_cast<CWnd*>(this) : nullptr; }

@@ -1,5 +1,6 @@
 // The queue: timers, where input goes, the synthetic mouse move, clicks and characters, key
 // polling, dragging by the background, minimising.
+#include <memory>
 #include <SDL.h>
 
 #include "TestWindows.h"
@@ -196,21 +197,25 @@ TEST_F(QueueTest, AClickMadeBeforeAPanelWasSeenIsNotThePanels) {
 }
 
 // The second press of a quick double-click goes nowhere only on a window shown since the first
-// while the first's window is still there, if hidden; a window that replaced the first (the next
-// message box after one was answered) or one that was there before takes it as a single press.
+// while the first's window is still there (a panel over its screen, or the next screen after the
+// first ended); a window that replaced one that went (the next message box after one was
+// answered) or one that was there before takes it as a single press.
 TEST_F(QueueTest, ADoubleClicksSecondPressIsDroppedOnlyOnAWindowTheFirstOpened) {
+  enum End { Hidden, Ended, Gone };  // gone: the window's object went with it
   const struct {
     const char* what;
-    bool firstDestroyed;  // else hidden
-    bool nextOpened;      // else the second press lands on the window under the first
+    End first;
+    bool nextOpened;  // else the second press lands on the window under the first
     bool taken;
-  } cases[] = {{"a box shown after the first was answered", true, true, true},
-               {"a window shown while the first is hidden", false, true, false},
-               {"the window that was under the first", false, false, true}};
+  } cases[] = {{"the next box after one was answered", Gone, true, true},
+               {"the next screen after one ended", Ended, true, false},
+               {"a window shown while the first is hidden", Hidden, true, false},
+               {"the window that was under the first", Hidden, false, true}};
   PlatformTest::UseManualClock(true);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TestDlg screen, first, next;
+    TestDlg screen, next;
+    auto first = std::make_unique<TestDlg>();
     const auto secondPress = [&](TestDlg& on) {
       PumpAll();  // seen
       RawClick(CPoint(151, 149));
@@ -227,17 +232,18 @@ TEST_F(QueueTest, ADoubleClicksSecondPressIsDroppedOnlyOnAWindowTheFirstOpened) 
     };
     Within(screen, [&](TestDlg& s) {
       const auto then = [&] { c.nextOpened ? void(next.DoModal()) : secondPress(s); };
-      first.onInit = [&](TestDlg& f) {
+      first->onInit = [&](TestDlg& f) {
         f.Place(292, 244, 200, 100);  // over the screen, which stays enabled
         PumpAll();
         PlatformTest::Click(150, 150);
         PumpAll();
         f.ShowWindow(SW_HIDE);
-        if (!c.firstDestroyed) then();
+        if (c.first == Hidden) then();
         f.EndDialog(0);
       };
-      first.DoModal();
-      if (c.firstDestroyed) then();
+      first->DoModal();
+      if (c.first == Gone) first.reset();
+      if (c.first != Hidden) then();
     });
   }
 }
