@@ -46,8 +46,12 @@ struct Screen {
   // program to wait), so the window goes straight there: where the screen stood when asked.
   std::optional<CRect> leavingFrom;
   bool byDesktop = false;  // the view as it is was the desktop's doing, not the program's
+  bool managerView = false;  // the view is the window manager's full-screen state
   CSize presentedIn;       // the window's size when the picture was last presented
-  CRect placed;  // where the windowed SDL window was put last
+  CRect placed;            // the frame the windowed SDL window was placed for last
+  bool placeAgain = false;  // ... and it is to be placed for the frame again (the view left)
+  CSize asked;              // the size the windowed SDL window was last given
+  CSize windowed;           // ... and the size it had, windowed, when last seen
   bool topmost = false;
   std::string title;
   HICON icon = nullptr;
@@ -94,21 +98,30 @@ void PresentAtNewSize(const CRect& page) {
     Present();
 }
 
-// Until the window stands at `to` (the window manager may take a moment, and move and size it
-// in steps), or a while has passed; `page` is shown at each new size the moment it comes.
-void AwaitPlace(const CRect& to, const CRect& page) {
-  const uint32_t until = SDL_GetTicks() + 300;
-  for (;;) {
-    SDL_PumpEvents();
-    PresentAtNewSize(page);
-    CRect at;
-    SDL_GetWindowPosition(scr.win, &at.left, &at.top);
-    SDL_GetWindowSize(scr.win, &at.right, &at.bottom);
-    at.right += at.left;
-    at.bottom += at.top;
-    if (at == to || static_cast<int32_t>(SDL_GetTicks() - until) >= 0) return;
-    SDL_Delay(1);
-  }
+CRect WindowRect() {
+  CRect r;
+  SDL_GetWindowPosition(scr.win, &r.left, &r.top);
+  SDL_GetWindowSize(scr.win, &r.right, &r.bottom);
+  r.right += r.left;
+  r.bottom += r.top;
+  return r;
+}
+
+// The windowed SDL window shows `frame` centred in it. Its size is the frame's, unless someone
+// else sized the window (the player, through the window manager): frames of the size it was
+// sized for keep that size.
+CRect WindowPlaceFor(const CRect& frame) {
+  CSize size(frame.Width(), frame.Height());
+  if (scr.windowed != scr.asked && size == CSize(scr.placed.Width(), scr.placed.Height()))
+    size = scr.windowed;
+  const CPoint at(frame.left + (frame.Width() - size.cx) / 2,
+                  frame.top + (frame.Height() - size.cy) / 2);
+  return CRect(at.x, at.y, at.x + size.cx, at.y + size.cy);
+}
+
+// A window manager may shrink the window no further than this, so the page stays readable.
+CSize MinimumFor(const CRect& frame) {
+  return CSize(std::min(frame.Width(), 320), std::min(frame.Height(), 240));
 }
 
 // Every change of the SDL window's place or size goes through here, and the pointer learns of
@@ -122,6 +135,47 @@ void ChangeSdlWindow(const CRect& page, Change change) {
   Pointer::Placed(Measure(page));
   SDL_PumpEvents();
   PresentAtNewSize(page);
+}
+
+// The windowed SDL window is placed to show `frame`. A window the manager holds maximized
+// stays as it is: the page fills it wherever the program's windows stand.
+void PlaceWindow(const CRect& frame) {
+  const bool resized = frame.Width() != scr.placed.Width() || frame.Height() != scr.placed.Height();
+  const CRect to = WindowPlaceFor(frame);
+  scr.placed = frame;
+  scr.placeAgain = false;
+  if (X11::Shows(scr.win)) {
+    if (resized) X11::SetMinimumSize(scr.win, MinimumFor(frame));
+    if (X11::StatesOf(scr.win).maximized) return;
+    scr.asked = CSize(to.Width(), to.Height());
+    // SDL's own calls would take a refused request as done; this way SDL believes the server.
+    if (to != WindowRect())
+      ChangeSdlWindow(frame, [&] {
+        X11::MoveResize(scr.win, to);
+        X11::AwaitConfigure(scr.win, 300);
+      });
+  } else {
+    scr.asked = CSize(to.Width(), to.Height());
+    const CRect now = WindowRect();
+    if (to.Width() != now.Width() || to.Height() != now.Height())
+      ChangeSdlWindow(frame, [&] { SDL_SetWindowSize(scr.win, to.Width(), to.Height()); });
+    ChangeSdlWindow(frame, [&] { SDL_SetWindowPosition(scr.win, to.left, to.top); });
+  }
+  const CRect now = WindowRect();
+  scr.windowed = CSize(now.Width(), now.Height());
+}
+
+// Every window shown inside the frame moves by (dx, dy), as the frame's contents.
+void ShiftFrame(const CRect& frame, int dx, int dy) {
+  if (dx == 0 && dy == 0) return;
+  for (CWnd* w : std::vector<CWnd*>(WS::Get().zorder)) {
+    if (!WS::Shows(w)) continue;
+    const CRect r = WS::St(w).rect;
+    CRect inside;
+    if (!inside.IntersectRect(r, frame) || inside != r) continue;
+    w->SetWindowPos(nullptr, r.left + dx, r.top + dy, 0, 0,
+                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }
 
 // a minus b, as up to four rectangles.
@@ -326,7 +380,12 @@ void SyncDisplay(bool idle) {
                                SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!scr.win) return;
     scr.ren = SDL_CreateRenderer(scr.win, -1, 0);
+    if (X11::Shows(scr.win))
+      X11::SetMinimumSize(scr.win, MinimumFor(f.rect));
+    else
+      SDL_SetWindowMinimumSize(scr.win, MinimumFor(f.rect).cx, MinimumFor(f.rect).cy);
     scr.placed = f.rect;
+    scr.asked = scr.windowed = CSize(f.rect.Width(), f.rect.Height());
     scr.fullApplied = false;
     scr.icon = nullptr;
     scr.stale = true;
@@ -352,20 +411,29 @@ void SyncDisplay(bool idle) {
     Pointer::Hold(f.top);
     SDL_Rect b{0, 0, f.rect.Width(), f.rect.Height()};
     SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(scr.win), &b);
-    const CRect target = scr.fullView ? CRect(b.x, b.y, b.x + b.w, b.y + b.h) : f.rect;
     if (X11::Shows(scr.win)) {
       // One change of the window, so nothing half-made is ever shown: the window manager's
-      // full-screen state where one runs, else one move and resize of our own.
+      // full-screen state where one runs and takes it, else one move and resize of our own.
+      // Leaving the state, the manager gives the window back what it had before (maximized
+      // too); our own way back goes straight to the windowed place.
       ChangeSdlWindow(f.rect, [&] {
-        if (X11::Managed(scr.win)) {
+        if ((scr.fullView || scr.managerView) && X11::Managed(scr.win)) {
           X11::RequestFullScreen(scr.win, scr.fullView);
-          AwaitPlace(target, f.rect);
-        } else {
-          // SDL takes the new size from the server but not always the new place: it is told.
-          X11::MoveResize(scr.win, target);
-          AwaitPlace(target, f.rect);
-          SDL_SetWindowPosition(scr.win, target.left, target.top);
+          // Back where it was before the view, the manager says; where the screen is now, we
+          // say right behind it, unless it was maximized there.
+          if (!scr.fullView && !X11::StatesOf(scr.win).maximized)
+            X11::MoveResize(scr.win, WindowPlaceFor(f.rect));
+          if (X11::AwaitFullScreen(scr.win, scr.fullView, 300)) {
+            // The new place follows the state at once, where the window has a new one.
+            X11::AwaitConfigure(scr.win, 50);
+            scr.managerView = scr.fullView;
+            return;
+          }
         }
+        scr.managerView = false;
+        X11::MoveResize(scr.win, scr.fullView ? CRect(b.x, b.y, b.x + b.w, b.y + b.h)
+                                              : WindowPlaceFor(f.rect));
+        X11::AwaitConfigure(scr.win, 300);
       });
     } else {
       // Elsewhere SDL's own full-screen request, with the display covered first in case
@@ -383,16 +451,9 @@ void SyncDisplay(bool idle) {
     scr.fullApplied = scr.fullView;
     scr.byDesktop = false;
     scr.leavingFrom.reset();
-    scr.placed = CRect();  // put the windowed window back where the screen is
+    scr.placeAgain = true;  // the windowed window goes where the screen is
   }
-  if (!scr.fullApplied && f.rect != scr.placed) {
-    if (f.rect.Width() != scr.placed.Width() || f.rect.Height() != scr.placed.Height()) {
-      ChangeSdlWindow(f.rect,
-                      [&] { SDL_SetWindowSize(scr.win, f.rect.Width(), f.rect.Height()); });
-    }
-    ChangeSdlWindow(f.rect, [&] { SDL_SetWindowPosition(scr.win, f.rect.left, f.rect.top); });
-    scr.placed = f.rect;
-  }
+  if (!scr.fullApplied && (f.rect != scr.placed || scr.placeAgain)) PlaceWindow(f.rect);
   if (const Placement now = Measure(f.rect); !(now == Pointer::Placing())) Pointer::Placed(now);
   // The player sees a new top window once its first paint is done. Clicks made before then,
   // still waiting to be taken, belong to what was seen before.
@@ -417,6 +478,9 @@ void SyncDisplay(bool idle) {
     SDL_SetWindowTitle(scr.win, title.c_str());
     scr.title = title;
   }
+  // The system arrow where the pointer went (off the page, say): what that puts back under the
+  // drawn cursor is presented below.
+  Pointer::ShowSystemCursor();
   uint32_t now = NowMs();
   bool show = !scr.shown && (scr.everShown || idle);
   if (scr.dirty && (idle || show || now - scr.lastPresent >= kPresentGap)) {
@@ -443,42 +507,66 @@ void RequestMinimize() {
   if (scr.win && scr.shown) SDL_MinimizeWindow(scr.win);
 }
 
-// Someone else moved the SDL window: the windows it shows are where it is now, so that the
-// program's idea of the screen stays the real one (a drag starts from there, the next screen
-// centres from there).
-void DisplayMoved() {
-  if (!scr.win || !scr.shown || scr.minimized || scr.fullView || scr.fullApplied) return;
+namespace {
+
+// Someone else moved the SDL window or changed its size (the player through the window
+// manager): the windows it shows are where it is now, centred in it as the program centres
+// them, so that the program's idea of the screen stays the real one (a drag starts from there,
+// the next screen centres from there).
+void FollowWindow() {
+  if (!scr.win || !scr.shown || scr.minimized || scr.fullView || scr.fullApplied ||
+      scr.placeAgain)
+    return;
   const FrameInfo f = CurrentFrame();
   if (!f.top || f.rect != scr.placed) return;  // a placement of ours is still to come
-  CPoint at;
-  SDL_GetWindowPosition(scr.win, &at.x, &at.y);
-  const int dx = at.x - scr.placed.left, dy = at.y - scr.placed.top;
-  if (dx == 0 && dy == 0) return;
-  for (CWnd* w : std::vector<CWnd*>(WS::Get().zorder)) {
-    if (!WS::Shows(w)) continue;
-    const CRect r = WS::St(w).rect;
-    CRect inside;
-    if (!inside.IntersectRect(r, f.rect) || inside != r) continue;
-    w->SetWindowPos(nullptr, r.left + dx, r.top + dy, 0, 0,
-                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
+  const CRect at = WindowRect();
+  const int dx = at.left - (f.rect.Width() - at.Width()) / 2 - f.rect.left;
+  const int dy = at.top - (f.rect.Height() - at.Height()) / 2 - f.rect.top;
+  ShiftFrame(f.rect, dx, dy);
   scr.placed.OffsetRect(dx, dy);
+  scr.windowed = CSize(at.Width(), at.Height());
   Pointer::Placed(Measure(scr.placed));
 }
 
-// The window has a new size, whoever gave it: the page is shown again at that size, and the
-// window manager's full-screen state, asked for by the desktop, is the full-screen view.
-void DisplayResized() {
-  if (scr.win && SizeUnpresented()) {
+// The desktop switched the view (its full-screen request or its way back): the screen stands
+// where the program's own button puts it, centred on the screen the program sees now, above
+// the rest only in the full-screen view.
+void CentreFrame() {
+  const FrameInfo f = CurrentFrame();
+  if (!f.top) return;
+  const int dx = std::max((GetSystemMetrics(SM_CXSCREEN) - f.rect.Width()) / 2, 0) - f.rect.left;
+  const int dy = std::max((GetSystemMetrics(SM_CYSCREEN) - f.rect.Height()) / 2, 0) - f.rect.top;
+  ShiftFrame(f.rect, dx, dy);
+  CRect frame = f.rect;
+  frame.OffsetRect(dx, dy);
+  for (CWnd* w : std::vector<CWnd*>(WS::Get().zorder))
+    if (WS::Shows(w) && WS::St(w).rect == frame)
+      w->SetWindowPos(scr.fullView ? &CWnd::wndTopMost : &CWnd::wndNoTopMost, 0, 0, 0, 0,
+                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
+// The window has a new place, size or state, whoever gave it: the page is shown again at a new
+// size, and the window manager's full-screen state, asked for or left by the desktop, switches
+// the full-screen view.
+void DisplayChanged() {
+  if (!scr.win) return;
+  if (SizeUnpresented()) {
     scr.stale = true;
     if (scr.everShown) scr.dirty = true;
   }
-  if (!scr.win || scr.fullView != scr.fullApplied || !X11::Managed(scr.win)) return;
-  const bool full = X11::FullScreen(scr.win);
-  if (full == scr.fullApplied) return;
-  scr.fullView = scr.fullApplied = full;
-  scr.byDesktop = true;
-  scr.placed = CRect();
+  if (scr.fullView == scr.fullApplied) {
+    const bool full = X11::StatesOf(scr.win).fullScreen;
+    if (full != scr.fullApplied && X11::Managed(scr.win)) {
+      scr.fullView = scr.fullApplied = scr.managerView = full;
+      scr.byDesktop = true;
+      scr.placeAgain = true;
+      CentreFrame();
+      return;
+    }
+  }
+  FollowWindow();
 }
 
 bool ViewSetByDesktop() { return scr.byDesktop; }
@@ -491,9 +579,13 @@ void DisplayReset() {
     scr.shown = false;
   }
   if (scr.win && scr.fullApplied) {
-    SDL_SetWindowFullscreen(scr.win, 0);
-    scr.fullApplied = false;
+    if (!X11::Shows(scr.win))
+      SDL_SetWindowFullscreen(scr.win, 0);
+    else if (scr.managerView && X11::Managed(scr.win))
+      X11::RequestFullScreen(scr.win, false);
+    scr.fullApplied = scr.managerView = false;
   }
+  scr.placeAgain = true;
   scr.frame.clear();
   scr.frameW = scr.frameH = 0;
   scr.everShown = false;
@@ -617,6 +709,7 @@ bool SdlWindowFullScreen() {
 }
 
 HICON SdlWindowIcon() { return scr.icon; }
+unsigned long SdlWindowXid() { return X11::Id(scr.win); }
 
 void MouseMove(int x, int y) {
   SDL_Event e{};

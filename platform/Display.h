@@ -57,6 +57,7 @@ bool SdlWindowShown();
 CPoint SdlWindowPosition();
 bool SdlWindowFullScreen();
 HICON SdlWindowIcon();  // the icon last given to the SDL window
+unsigned long SdlWindowXid();  // the X server's id of the SDL window; 0 on another driver
 
 void MouseMove(int x, int y);
 // VK_LBUTTON or VK_RBUTTON. A press comes as a player's does, after a look: the top window's

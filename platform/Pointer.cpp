@@ -95,13 +95,20 @@ void AskServer() {
     const uint32_t buttons = SDL_GetGlobalMouseState(&st.desktop.x, &st.desktop.y);
     st.leftDown = (buttons & SDL_BUTTON_LMASK) != 0;
   }
-  ShowSystemCursor();
+}
+
+CPoint PagePoint() {
+  CPoint held;
+  if (Held(&held)) return st.known = held;
+  FollowPage();
+  if (Real() && !Inside()) AskServer();
+  return st.known = st.placing.PageOf(st.desktop);
 }
 
 // An event keeps its point relative to the page: the page may stand elsewhere by the time the
 // event is taken from the queue (a screen centring itself in a new view), the point on it not.
 void StampPoint(Sint32* x, Sint32* y) {
-  const CPoint at = Page();
+  const CPoint at = PagePoint();
   *x = at.x - st.placing.page.left;
   *y = at.y - st.placing.page.top;
 }
@@ -144,7 +151,6 @@ void Stamp(SDL_Event* e) {
       if (!OurWindow(e->motion.windowID)) return;
       st.inside = true;
       st.desktop = CPoint(st.placing.origin.x + e->motion.x, st.placing.origin.y + e->motion.y);
-      ShowSystemCursor();
       StampPoint(&e->motion.x, &e->motion.y);
       return;
     case SDL_MOUSEBUTTONDOWN:
@@ -180,11 +186,9 @@ void Stamp(SDL_Event* e) {
 }
 
 CPoint Page() {
-  CPoint held;
-  if (Held(&held)) return st.known = held;
-  FollowPage();
-  if (Real() && !Inside()) AskServer();
-  return st.known = st.placing.PageOf(st.desktop);
+  const CPoint at = PagePoint();
+  ShowSystemCursor();
+  return at;
 }
 
 CPoint Known() { return st.known; }
@@ -201,6 +205,7 @@ void MoveTo(CPoint page) {
 
 CPoint Desktop(bool* leftDown) {
   AskServer();
+  ShowSystemCursor();
   if (leftDown) *leftDown = st.leftDown;
   return st.desktop;
 }

@@ -34,7 +34,8 @@ namespace Pointer {
 void Placed(const Placement& p);
 const Placement& Placing();
 
-// In the event watch, as a mouse or window event enters SDL's queue: mouse events carry the
+// In the event watch, as a mouse or window event enters SDL's queue (it only records: what the
+// pointer's new place shows is the display's next sync): mouse events carry the
 // point of the page under the pointer from then on (the held point during a switch of the view),
 // relative to the page's corner; Unstamp gives the program's point of it when it is taken.
 void Stamp(SDL_Event* e);

@@ -238,12 +238,16 @@ void WindowSystem::TranslateSdlEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_MINIMIZED:
           if (f.top && !St(f.top).minimized) f.top->ShowWindow(SW_MINIMIZE);
           break;
-        case SDL_WINDOWEVENT_MOVED: DisplayMoved(); break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: DisplayResized(); break;
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED: DisplayChanged(); break;
         case SDL_WINDOWEVENT_EXPOSED:
-          DisplayExposed();  // the frame still holds the picture: show it again
-          [[fallthrough]];   // some systems restore with nothing but an expose
         case SDL_WINDOWEVENT_RESTORED:
+          if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
+            DisplayExposed();  // the frame still holds the picture: show it again
+          else
+            DisplayChanged();  // out of a window manager's state, say
+          // Some systems restore from minimised with nothing but an expose.
           for (CWnd* w : std::vector<CWnd*>(zorder))
             if (Alive(w) && St(w).minimized) w->ShowWindow(SW_RESTORE);
           break;

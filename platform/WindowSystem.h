@@ -136,8 +136,7 @@ unsigned FramePresents();                        // pictures that reached the wi
 void DisplayExposed();                           // the SDL window needs its picture again
 void SyncDisplay(bool idle);                     // apply window state, present when due
 void RequestMinimize();                          // asks the display to minimise the SDL window
-void DisplayMoved();                             // someone else moved the SDL window
-void DisplayResized();                           // the SDL window has a new size
+void DisplayChanged();  // the SDL window has a new place, size or state, whoever gave it
 bool SdlDisplayReal();
 void DisplayShutdown();
 void DisplayReset();
