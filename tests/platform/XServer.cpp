@@ -131,17 +131,40 @@ const char* const kOpenboxConfig = R"(<?xml version="1.0" encoding="UTF-8"?>
     <keybind key="A-F11"><action name="ToggleFullscreen"/></keybind>
   </keyboard>
   <mouse>
-    <context name="Frame Client Titlebar Top Bottom Left Right TLCorner TRCorner BLCorner BRCorner">
+    <context name="Client">
       <mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
     </context>
     <context name="Frame">
+      <mousebind button="A-Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
       <mousebind button="A-Left" action="Drag"><action name="Move"/></mousebind>
     </context>
     <context name="Titlebar">
+      <mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
       <mousebind button="Left" action="Drag"><action name="Move"/></mousebind>
       <mousebind button="Left" action="DoubleClick"><action name="ToggleMaximize"/></mousebind>
     </context>
-    <context name="Top Bottom Left Right TLCorner TRCorner BLCorner BRCorner">
+    <context name="Top">
+      <mousebind button="Left" action="Drag"><action name="Resize"/></mousebind>
+    </context>
+    <context name="Bottom">
+      <mousebind button="Left" action="Drag"><action name="Resize"/></mousebind>
+    </context>
+    <context name="Left">
+      <mousebind button="Left" action="Drag"><action name="Resize"/></mousebind>
+    </context>
+    <context name="Right">
+      <mousebind button="Left" action="Drag"><action name="Resize"/></mousebind>
+    </context>
+    <context name="TLCorner">
+      <mousebind button="Left" action="Drag"><action name="Resize"/></mousebind>
+    </context>
+    <context name="TRCorner">
+      <mousebind button="Left" action="Drag"><action name="Resize"/></mousebind>
+    </context>
+    <context name="BLCorner">
+      <mousebind button="Left" action="Drag"><action name="Resize"/></mousebind>
+    </context>
+    <context name="BRCorner">
       <mousebind button="Left" action="Drag"><action name="Resize"/></mousebind>
     </context>
     <context name="Maximize">
@@ -235,7 +258,7 @@ bool XServer::StartWindowManager() {
   // manages once it has also answered a request of ours, for the frame extents of a window it
   // does not manage, sent again until answered. The window stays, for the answers still to come.
   Display* d = D(display);
-  const Window probe = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+  probe = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
   const long long start = NowMs();
   bool ended = wmPid == 0;
   const auto answered = [&] {
@@ -323,20 +346,33 @@ void XServer::Keys(const std::vector<std::string>& chord) const {
   XSync(d, False);
 }
 
-void XServer::MoveTopWindow(int x, int y) const {
-  Display* d = D(display);
-  Window root, parent, *children = nullptr;
+namespace {
+// The top viewable child of the root (the top of the stack comes last); None when none shows.
+Window TopWindow(Display* d) {
+  Window root, parent, *children = nullptr, top = None;
   unsigned n = 0;
-  if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n)) return;
-  for (unsigned i = n; i-- > 0;) {  // the top of the stack last
+  if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n)) return None;
+  for (unsigned i = n; i-- > 0 && top == None;) {
     XWindowAttributes a;
-    if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable) {
-      XMoveWindow(d, children[i], x, y);
-      break;
-    }
+    if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable) top = children[i];
   }
   if (children) XFree(children);
+  return top;
+}
+}  // namespace
+
+void XServer::MoveTopWindow(int x, int y) const {
+  Display* d = D(display);
+  if (const Window top = TopWindow(d)) XMoveWindow(d, top, x, y);
   XSync(d, False);
+}
+
+bool XServer::CloseTopClient() const {
+  Display* d = D(display);
+  const Window top = TopWindow(d);
+  if (top != None) XKillClient(d, top);
+  XSync(d, False);
+  return top != None;
 }
 
 bool XServer::GrabPointer() const {
@@ -470,6 +506,26 @@ bool XServer::Managed() const {
   const std::vector<unsigned long> check = Property(d, root, "_NET_SUPPORTING_WM_CHECK");
   return check.size() == 1 && Property(d, check[0], "_NET_SUPPORTING_WM_CHECK") == check &&
          !Property(d, root, "_NET_SUPPORTED").empty();
+}
+
+void XServer::LengthenSupported(int count) const {
+  Display* d = D(display);
+  const Window root = DefaultRootWindow(d);
+  std::vector<unsigned long> atoms;
+  for (int i = 0; i < count; ++i)
+    atoms.push_back(A(d, ("_TEST_SUPPORTED_" + std::to_string(i)).c_str()));
+  for (unsigned long a : Property(d, root, "_NET_SUPPORTED")) atoms.push_back(a);
+  XChangeProperty(d, root, A(d, "_NET_SUPPORTED"), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(atoms.data()),
+                  static_cast<int>(atoms.size()));
+  XSync(d, False);
+}
+
+bool XServer::ManagerCaughtUp() const {
+  Display* d = D(display);
+  XDeleteProperty(d, probe, A(d, "_NET_FRAME_EXTENTS"));
+  Send(probe, "_NET_REQUEST_FRAME_EXTENTS", {});
+  return WaitFor([&] { return !Property(d, probe, "_NET_FRAME_EXTENTS").empty(); });
 }
 
 unsigned long XServer::CheckWindow() const {

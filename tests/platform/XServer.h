@@ -39,6 +39,9 @@ class XServer {
   void Keys(const std::vector<std::string>& chord) const;
   // The top window moved from outside, as a window manager or `xdotool windowmove` does.
   void MoveTopWindow(int x, int y) const;
+  // The X server closes the connection of the client that owns the top window, as it closes
+  // every connection when it goes away; false when no window is shown.
+  bool CloseTopClient() const;
   // The pointer held, as a window manager holds it while it moves a window: no other client
   // hears of the pointer until it lets go.
   bool GrabPointer() const;
@@ -80,6 +83,12 @@ class XServer {
   // and what the manager supports. (The constructor waits for more: that openbox answers.)
   bool Managed() const;
   unsigned long CheckWindow() const;  // the id the root names, 0 when none
+  // Once the manager has dealt with everything that reached it so far (a press it holds to
+  // focus the window it lands on before letting it through, say); false when it did not answer.
+  bool ManagerCaughtUp() const;
+  // The manager's list of what it supports gets `count` made-up names first, as the long lists
+  // of the big desktops have.
+  void LengthenSupported(int count) const;
   // Ended as by a crash (SIGKILL), once the server has let go of it: its check window and frames
   // are gone, its windows the root's own where they were, and the root still names the window.
   void KillWindowManager();
@@ -99,6 +108,7 @@ class XServer {
   std::string name;
   int pid = 0;
   int wmPid = 0;
+  unsigned long probe = 0;  // a window of ours the manager does not manage, for its answers
   mutable std::pair<int, int> lastAt{-1, -1};
   bool StartWindowManager();
   void Send(unsigned long window, const char* type, const std::vector<long>& data) const;

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "../platform/XServer.h"
-#include "Desktop.h"
 
 namespace {
 
@@ -135,12 +134,11 @@ class EndTest : public ::testing::Test {
 };
 
 TEST_F(EndTest, MusicSwitchedOffStaysOffWhenTheDesktopEndsTheGame) {
-  Desktop desktop(server.Name());
-  ASSERT_TRUE(desktop.Open());
   auto panelOpen = [&] {
-    const std::vector<uint32_t> music = desktop.Area(192 + kMusicOnLit.x, 144 + kMusicOnLit.y);
+    const std::vector<uint32_t> music =
+        server.Pixels({192 + kMusicOnLit.x, 144 + kMusicOnLit.y, 32, 16});
     return !music.empty() && music != std::vector<uint32_t>(music.size(), music[0]) &&
-           music == desktop.Area(192 + kEffectsOnLit.x, 144 + kEffectsOnLit.y);
+           music == server.Pixels({192 + kEffectsOnLit.x, 144 + kEffectsOnLit.y, 32, 16});
   };
   struct Case {
     const char* how;
@@ -149,7 +147,7 @@ TEST_F(EndTest, MusicSwitchedOffStaysOffWhenTheDesktopEndsTheGame) {
   };
   const Case cases[] = {
       {"SIGTERM, as at a logout", [&] { kill(game, SIGTERM); }, true},
-      {"the X connection gone", [&] { ASSERT_TRUE(desktop.CloseTopClient()); }, false},
+      {"the X connection gone", [&] { ASSERT_TRUE(server.CloseTopClient()); }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
