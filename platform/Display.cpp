@@ -119,9 +119,14 @@ CRect WindowPlaceFor(const CRect& frame) {
   return CRect(at.x, at.y, at.x + size.cx, at.y + size.cy);
 }
 
-// A window manager may shrink the window no further than this, so the page stays readable.
-CSize MinimumFor(const CRect& frame) {
-  return CSize(std::min(frame.Width(), 320), std::min(frame.Height(), 240));
+// A window manager may shrink the window showing `frame` no further than half the page, so the
+// page stays readable (a smaller frame, the name entry, no further than its own size).
+void SetMinimumSize(const CRect& frame) {
+  const CSize least(std::min(frame.Width(), 320), std::min(frame.Height(), 240));
+  if (X11::Shows(scr.win))
+    X11::SetMinimumSize(scr.win, least);  // SDL's call would also move and raise the window
+  else
+    SDL_SetWindowMinimumSize(scr.win, least.cx, least.cy);
 }
 
 // Every change of the SDL window's place or size goes through here, and the pointer learns of
@@ -140,29 +145,29 @@ void ChangeSdlWindow(const CRect& page, Change change) {
 // The windowed SDL window is placed to show `frame`. A window the manager holds maximized
 // stays as it is: the page fills it wherever the program's windows stand.
 void PlaceWindow(const CRect& frame) {
-  const bool resized = frame.Width() != scr.placed.Width() || frame.Height() != scr.placed.Height();
+  if (frame.Width() != scr.placed.Width() || frame.Height() != scr.placed.Height())
+    SetMinimumSize(frame);
   const CRect to = WindowPlaceFor(frame);
   scr.placed = frame;
   scr.placeAgain = false;
-  if (X11::Shows(scr.win)) {
-    if (resized) X11::SetMinimumSize(scr.win, MinimumFor(frame));
-    if (X11::StatesOf(scr.win).maximized) return;
-    scr.asked = CSize(to.Width(), to.Height());
+  const bool x11 = X11::Shows(scr.win);
+  if (x11 && X11::StatesOf(scr.win).maximized) return;
+  scr.asked = CSize(to.Width(), to.Height());
+  const CRect now = WindowRect();
+  if (x11) {
     // SDL's own calls would take a refused request as done; this way SDL believes the server.
-    if (to != WindowRect())
+    if (to != now)
       ChangeSdlWindow(frame, [&] {
         X11::MoveResize(scr.win, to);
         X11::AwaitConfigure(scr.win, 300);
       });
   } else {
-    scr.asked = CSize(to.Width(), to.Height());
-    const CRect now = WindowRect();
     if (to.Width() != now.Width() || to.Height() != now.Height())
       ChangeSdlWindow(frame, [&] { SDL_SetWindowSize(scr.win, to.Width(), to.Height()); });
     ChangeSdlWindow(frame, [&] { SDL_SetWindowPosition(scr.win, to.left, to.top); });
   }
-  const CRect now = WindowRect();
-  scr.windowed = CSize(now.Width(), now.Height());
+  const CRect at = WindowRect();
+  scr.windowed = CSize(at.Width(), at.Height());
 }
 
 // Every window shown inside the frame moves by (dx, dy), as the frame's contents.
@@ -380,10 +385,7 @@ void SyncDisplay(bool idle) {
                                SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!scr.win) return;
     scr.ren = SDL_CreateRenderer(scr.win, -1, 0);
-    if (X11::Shows(scr.win))
-      X11::SetMinimumSize(scr.win, MinimumFor(f.rect));
-    else
-      SDL_SetWindowMinimumSize(scr.win, MinimumFor(f.rect).cx, MinimumFor(f.rect).cy);
+    SetMinimumSize(f.rect);
     scr.placed = f.rect;
     scr.asked = scr.windowed = CSize(f.rect.Width(), f.rect.Height());
     scr.fullApplied = false;

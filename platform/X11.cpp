@@ -24,20 +24,8 @@ Target Of(SDL_Window* win) {
 
 Atom Intern(Display* d, const char* name) { return XInternAtom(d, name, False); }
 
-// An X error from a request made under it is noted, not fatal: a window another client owns
-// may be gone by the time we ask about it.
-bool failed = false;
-int NoteError(Display*, XErrorEvent*) {
-  failed = true;
-  return 0;
-}
-
-// A property of `w` of 32-bit items of `type`, whole however long; empty when it is not there
-// or `w` is gone.
+// A property of `w` of 32-bit items of `type`, whole however long; empty when it is not there.
 std::vector<unsigned long> Property(Display* d, Window w, const char* name, Atom type) {
-  XSync(d, False);
-  failed = false;
-  const auto previous = XSetErrorHandler(NoteError);
   std::vector<unsigned long> items;
   Atom actual;
   int format;
@@ -49,6 +37,21 @@ std::vector<unsigned long> Property(Display* d, Window w, const char* name, Atom
     items.assign(reinterpret_cast<const unsigned long*>(data),
                  reinterpret_cast<const unsigned long*>(data) + count);
   if (data) XFree(data);
+  return items;
+}
+
+// The same of a window another client owns, which may be gone by the time we ask: the X error
+// that brings is noted, not fatal, and the answer is empty.
+bool failed = false;
+int NoteError(Display*, XErrorEvent*) {
+  failed = true;
+  return 0;
+}
+std::vector<unsigned long> ForeignProperty(Display* d, Window w, const char* name, Atom type) {
+  XSync(d, False);
+  failed = false;
+  const auto previous = XSetErrorHandler(NoteError);
+  std::vector<unsigned long> items = Property(d, w, name, type);
   XSync(d, False);
   XSetErrorHandler(previous);
   if (failed) items.clear();
@@ -86,7 +89,8 @@ bool Managed(SDL_Window* win) {
   Display* d = t.display;
   const Window root = DefaultRootWindow(d);
   const auto check = Property(d, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
-  if (check.size() != 1 || Property(d, check[0], "_NET_SUPPORTING_WM_CHECK", XA_WINDOW) != check)
+  if (check.size() != 1 ||
+      ForeignProperty(d, check[0], "_NET_SUPPORTING_WM_CHECK", XA_WINDOW) != check)
     return false;
   return Holds(Property(d, root, "_NET_SUPPORTED", XA_ATOM),
                Intern(d, "_NET_WM_STATE_FULLSCREEN"));
