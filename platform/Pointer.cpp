@@ -14,8 +14,11 @@ CRect Placement::View() const {
   if (pw <= 0 || ph <= 0 || window.cx <= 0 || window.cy <= 0 ||
       (window.cx == pw && window.cy == ph))
     return CRect(0, 0, std::max(pw, 0), std::max(ph, 0));
-  const double scale =
-      std::min(static_cast<double>(window.cx) / pw, static_cast<double>(window.cy) / ph);
+  // A frame smaller than a screen (the name entry in a maximized window, or in the full-screen
+  // view) takes the scale a screen takes there, or none, not one that blows it up.
+  const double screen = std::min(window.cx / 640.0, window.cy / 480.0);
+  const double scale = std::min({static_cast<double>(window.cx) / pw,
+                                 static_cast<double>(window.cy) / ph, std::max(screen, 1.0)});
   const int w = static_cast<int>(pw * scale), h = static_cast<int>(ph * scale);
   const int x = (window.cx - w) / 2, y = (window.cy - h) / 2;
   return CRect(x, y, x + w, y + h);

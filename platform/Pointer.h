@@ -17,7 +17,8 @@ struct Placement {
   CSize window;   // the SDL window's size
   CRect page;     // what the window shows, in the program's co-ordinates
 
-  // Where the page shows in the window: it fills the window, its aspect kept, centred.
+  // Where the page shows in the window: it fills the window, its aspect kept, centred; a page
+  // smaller than a screen (640 x 480) grows no more than a screen would.
   CRect View() const;
   // The page point over a desktop point (outside the page where the window has bars).
   CPoint PageOf(CPoint desktop) const;

@@ -25,6 +25,12 @@ const Case kCases[] = {
      {{1024, 0}, {1000, 900}, {0, 0, 640, 480}},
      {0, 75, 1000, 825}},
     {"a small dialog's frame", {{395, 358}, {232, 50}, {395, 358, 627, 408}}, {0, 0, 232, 50}},
+    {"a small dialog in a maximized window: as a screen is scaled there",
+     {{0, 0}, {1024, 768}, {396, 359, 628, 409}},
+     {326, 344, 697, 424}},
+    {"a small dialog in a window a little bigger: unscaled",
+     {{0, 0}, {400, 300}, {396, 359, 628, 409}},
+     {84, 125, 316, 175}},
 };
 
 // The page fills the window it has, its aspect kept; every page point comes back from the
