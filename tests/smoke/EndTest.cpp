@@ -6,7 +6,6 @@
 #include <stdlib.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/GameDirFixture.h"
 #include "../platform/XServer.h"
 
 namespace {
@@ -33,32 +33,15 @@ constexpr PagePoint kMusicOff{551, 434};  // the panel's switch; on the menu, ba
 // no other screen shows the same varied picture at both places.
 constexpr PagePoint kMusicOnLit{535, 384}, kEffectsOnLit{587, 384};
 
-long NowMs() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec * 1000L + t.tv_nsec / 1000000;
-}
-
-bool WaitFor(const std::function<bool()>& done, int ms) {
-  const long end = NowMs() + ms;
-  while (!done()) {
-    if (NowMs() > end) return false;
-    usleep(20000);
-  }
-  return true;
-}
-
 class EndTest : public ::testing::Test {
  protected:
   XServer server;
-  std::string dir;
+  std::string gameDir, dir;
   pid_t game = -1;
 
   void SetUp() override {
     ASSERT_TRUE(server.Running()) << "no Xvfb to run on (Debian package xvfb)";
-    std::string tmpl = "/tmp/tavex-end-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
+    ASSERT_NO_FATAL_FAILURE(MakeTestDir("end", gameDir, dir));
   }
   void TearDown() override {
     if (game > 0) {
@@ -74,12 +57,10 @@ class EndTest : public ::testing::Test {
     const fs::path home = fs::path(dir) / "game";
     fs::remove_all(home);
     fs::create_directories(home / "save");
-    for (const auto& e : fs::directory_iterator(fs::current_path())) {
-      const std::string name = e.path().filename();
-      if (name != "Sound.cfg" && name != "top10.dat" && name != "save")
-        fs::create_symlink(e.path(), home / name);
-    }
-    const std::string program = fs::current_path() / "Tavex";
+    ASSERT_NO_FATAL_FAILURE(LinkEntries(gameDir, home, [](const std::string& name) {
+      return name == "Sound.cfg" || name == "top10.dat" || name == "save";
+    }));
+    const std::string program = gameDir + "/Tavex";
     const std::string out = home / "out.txt";
     const pid_t parent = getpid();
     game = fork();
@@ -107,10 +88,10 @@ class EndTest : public ::testing::Test {
   // Clicks at `p` until `done`, a second apart: a click the screen was not ready for is
   // lost, and one more is harmless where the clicks go.
   bool ClickUntil(PagePoint p, const std::function<bool()>& done) const {
-    return WaitFor(
+    return XServer::WaitFor(
         [&] {
           Click(p);
-          return WaitFor(done, 1000);
+          return XServer::WaitFor(done, 1000);
         },
         60000);
   }
@@ -118,7 +99,7 @@ class EndTest : public ::testing::Test {
   // The exit status, or -1 when the game still runs after `ms`.
   int Ended(int ms) {
     int status = -1;
-    WaitFor([&] { return waitpid(game, &status, WNOHANG) == game; }, ms);
+    XServer::WaitFor([&] { return waitpid(game, &status, WNOHANG) == game; }, ms);
     if (status != -1) game = -1;
     return status;
   }
@@ -127,10 +108,7 @@ class EndTest : public ::testing::Test {
     std::ifstream f(fs::path(dir) / "game" / "out.txt");
     return std::string(std::istreambuf_iterator<char>(f), {});
   }
-  std::vector<char> SoundConfig() const {
-    std::ifstream f(fs::path(dir) / "game" / "Sound.cfg", std::ios::binary);
-    return std::vector<char>(std::istreambuf_iterator<char>(f), {});
-  }
+
 };
 
 TEST_F(EndTest, MusicSwitchedOffStaysOffWhenTheDesktopEndsTheGame) {
@@ -166,7 +144,7 @@ TEST_F(EndTest, MusicSwitchedOffStaysOffWhenTheDesktopEndsTheGame) {
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == EXIT_FAILURE) << status;
       EXPECT_EQ(Output().find("Sanitizer"), std::string::npos) << Output();
     }
-    EXPECT_EQ(SoundConfig(), (std::vector<char>{1, 0, 0, 0, 0, 0, 0, 0}))
+    EXPECT_EQ(ReadBytes(dir + "/game/Sound.cfg"), (std::vector<uint8_t>{1, 0, 0, 0, 0, 0, 0, 0}))
         << "effects on, music off";
   }
 }
