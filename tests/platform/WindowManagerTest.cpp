@@ -54,13 +54,6 @@ class ManagedDesktop : public RealDisplayTest {
           << "page point " << q.at.x << "," << q.at.y << " at " << d.x << "," << d.y;
     }
   }
-  // Until the manager has done what was asked, the program hearing of it meanwhile.
-  static bool Until(const std::function<bool()>& done) {
-    return XServer::WaitFor([&] {
-      PumpAll();
-      return done();
-    });
-  }
   static bool Full() { return server->HasState(Window(), kFullScreen); }
   static bool Maximized() { return server->HasState(Window(), kMaxVert); }
 
@@ -110,7 +103,7 @@ TEST_F(WindowManagerTest, TheFullScreenButtonTakesTheManagersStateAndGivesTheWin
     TestDlg d;
     Within(d, kScreen, [&](TestDlg& w) {
       c.before();
-      ASSERT_TRUE(Until([&] { return Geometry() == c.first; }));
+      ASSERT_TRUE(Settle(3000, [&] { return Geometry() == c.first; }));
       Redraw(&w);
       const bool maximized = Maximized();
       PutPointer(On(Geometry(), CPoint(583, 11)));
@@ -142,7 +135,7 @@ TEST_F(WindowManagerTest, TheDesktopsFullScreenRequestIsTheViewAndItsWayBackTheB
   TestDlg d;
   Within(d, kScreen, [&](TestDlg& w) {
     server->RequestState(Window(), XServer::Change::Add, kFullScreen);
-    ASSERT_TRUE(Until([] { return IsFullScreenView(); }));
+    ASSERT_TRUE(Settle(3000, [] { return IsFullScreenView(); }));
     EXPECT_TRUE(ViewSetByDesktop());
     EXPECT_EQ(PlatformTest::ShownRect(), CRect(0, 0, 640, 480));
     Redraw(&w);
@@ -153,7 +146,7 @@ TEST_F(WindowManagerTest, TheDesktopsFullScreenRequestIsTheViewAndItsWayBackTheB
     CursorAndClickAt(w, CPoint(320, 240));
 
     server->RequestState(Window(), XServer::Change::Remove, kFullScreen);
-    ASSERT_TRUE(Until([] { return !IsFullScreenView(); }));
+    ASSERT_TRUE(Settle(3000, [] { return !IsFullScreenView(); }));
     Redraw(&w);
     Settle(100);
     EXPECT_EQ(PlatformTest::ShownRect(), kScreen);
@@ -171,7 +164,7 @@ TEST_F(WindowManagerTest, AWindowTheManagerSizedShowsThePageScaledAndKeepsItsSiz
   TestDlg d;
   Within(d, kScreen, [&](TestDlg& w) {
     server->RequestMoveResize(Window(), {100, 50, 800, 600});
-    ASSERT_TRUE(Until([] { return Geometry() == Rect{100, 50, 800, 600}; }));
+    ASSERT_TRUE(Settle(3000, [] { return Geometry() == Rect{100, 50, 800, 600}; }));
     Redraw(&w);
     Settle(100);
     ExpectPageIn(Geometry());
@@ -187,7 +180,7 @@ TEST_F(WindowManagerTest, AWindowTheManagerSizedShowsThePageScaledAndKeepsItsSiz
     ExpectPageIn(Geometry());
 
     server->RequestMoveResize(Window(), {100, 50, 90, 20});
-    Until([] { return Geometry().width != 800; });
+    Settle(3000, [] { return Geometry().width != 800; });
     Settle(100);
     EXPECT_EQ(Geometry(), (Rect{100, 50, 320, 240})) << "no smaller than half the page";
     Redraw(&w);

@@ -1,5 +1,7 @@
 #include "XServer.h"
 
+#include "SysInfo.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -11,7 +13,6 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -26,12 +27,6 @@ namespace {
 
 Display* D(void* d) { return static_cast<Display*>(d); }
 Atom A(Display* d, const char* name) { return XInternAtom(d, name, False); }
-
-long long NowMs() {  // not <chrono>: it does not build with the Big5 execution character set
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec * 1000LL + t.tv_nsec / 1000000;
-}
 
 // The display number Xvfb writes once it listens; empty when it ended or said nothing in time.
 std::string ReadDisplayNumber(int fd) {
@@ -259,7 +254,7 @@ bool XServer::StartWindowManager() {
   // does not manage, sent again until answered. The window stays, for the answers still to come.
   Display* d = D(display);
   probe = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
-  const long long start = NowMs();
+  const uint32_t start = MonotonicMs();
   bool ended = wmPid == 0;
   const auto answered = [&] {
     ended = ended || waitpid(wmPid, nullptr, WNOHANG) == wmPid;
@@ -271,8 +266,8 @@ bool XServer::StartWindowManager() {
   const bool managed = WaitFor(answered, 20000) && !ended;
   if (ended) wmPid = 0;
   if (!managed)
-    fprintf(stderr, "XServer: openbox %s after %lld ms (Debian package openbox)\n%s",
-            ended ? "ended" : "did not manage", NowMs() - start,
+    fprintf(stderr, "XServer: openbox %s after %u ms (Debian package openbox)\n%s",
+            ended ? "ended" : "did not manage", MonotonicMs() - start,
             ReadFile(dir + "/openbox.log").c_str());
   std::error_code ignored;
   std::filesystem::remove_all(dir, ignored);
@@ -303,10 +298,10 @@ void XServer::KillWindowManager() {
 }
 
 bool XServer::WaitFor(const std::function<bool()>& done, int ms) {
-  const long long end = NowMs() + ms;
+  const uint32_t end = MonotonicMs() + ms;
   for (;;) {
     if (done()) return true;
-    if (NowMs() >= end) return false;
+    if (static_cast<int32_t>(MonotonicMs() - end) >= 0) return false;
     usleep(5000);
   }
 }
